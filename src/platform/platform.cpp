@@ -1,0 +1,53 @@
+#include "platform/platform.h"
+
+namespace plat {
+namespace {
+Platform* installed = nullptr;
+}
+
+Platform& Pc() { return *installed; }
+void InstallPlatform(Platform* platform) { installed = platform; }
+
+Platform::Platform(std::unique_ptr<Keyboard> keyboard, std::unique_ptr<Clock> clock)
+    : keyboard_(std::move(keyboard)), clock_(std::move(clock)) {
+  if (!keyboard_) keyboard_ = std::make_unique<NoKeyboard>();
+}
+
+Platform::~Platform() {
+  if (installed == this) installed = nullptr;
+}
+
+Link& Platform::Fossil(int port) {
+  if (link_ && port >= 0) return *link_;
+  return noLink_;
+}
+
+void Platform::AttachLink(std::unique_ptr<Link> link) { link_ = std::move(link); }
+
+void Platform::Delay(int ms) {
+  Flush();
+  if (ms > 0) clock_->Sleep(ms);
+}
+
+void Platform::Flush() {
+  if (link_) link_->Flush();
+}
+
+uint8_t Platform::ReadKey() {
+  while (!keyboard_->KeyPressed()) Idle();
+  return keyboard_->TakeKey();
+}
+
+int Platform::Random(int n) {
+  if (n <= 0) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(rng_);
+}
+
+void Platform::Shutdown() {
+  if (link_) {
+    link_->Flush();
+    link_->Close();
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,67 @@
+#pragma once
+// The PC stand-in. One Platform object owns the screen, keyboard, clock, DOS and the FOSSIL
+// port; every program reaches the machine only through the one installed with InstallPlatform.
+// A real platform serves a Linux terminal, sockets and devices; the simulated PC
+// (sim_platform.h) serves tests.
+#include <cstdint>
+#include <memory>
+#include <random>
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/link.h"
+#include "platform/screen.h"
+
+namespace plat {
+
+class Platform {
+ public:
+  Platform(std::unique_ptr<Keyboard> keyboard, std::unique_ptr<Clock> clock);
+  virtual ~Platform();
+
+  Screen& screen() { return screen_; }
+  Keyboard& keyboard() { return *keyboard_; }
+  Clock& clock() { return *clock_; }
+  Dos& dos() { return dos_; }
+
+  // FOSSIL port n (ComPort - 1): the attached link, or a port with no driver.
+  Link& Fossil(int port);
+  void AttachLink(std::unique_ptr<Link> link);
+  bool HasLink() const { return link_ != nullptr; }
+  void SetKeyboard(std::unique_ptr<Keyboard> keyboard) { keyboard_ = std::move(keyboard); }
+
+  // Waits until input may be there (a key, a received byte) or at most maxMs have passed,
+  // after writing out queued output and bringing the presented screen up to date. Every wait
+  // loop of the programs calls it when nothing is ready.
+  virtual void Idle(int maxMs = 100) = 0;
+  // A fixed wait; queued output is written out first.
+  virtual void Delay(int ms);
+  // Writes out queued link output and updates the presented screen.
+  virtual void Flush();
+  // Reads one key from the local keyboard, waiting through Idle().
+  uint8_t ReadKey();
+
+  // A random whole number from 0 to n - 1 (0 when n <= 0).
+  int Random(int n);
+  void Randomize(uint32_t seed) { rng_.seed(seed); }
+
+  // Ends use of the machine: the link and the terminal are restored. Called by main() on
+  // every exit path; safe to call twice.
+  virtual void Shutdown();
+
+ protected:
+  Screen screen_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Clock> clock_;
+  Dos dos_;
+  std::unique_ptr<Link> link_;
+  NoLink noLink_;
+  std::mt19937 rng_{1};
+};
+
+// The platform in use.
+Platform& Pc();
+void InstallPlatform(Platform* platform);
+
+}  // namespace plat
