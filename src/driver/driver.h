@@ -1,0 +1,54 @@
+#pragma once
+// The door driver: the input/output layer between a program and the caller. Everything works
+// on the global DriverState (driver_state.h) and reaches the machine through the platform.
+#include <cstdint>
+#include <string>
+
+#include "driver/driver_state.h"
+
+// Start-up, readiness and the clock.
+void DriverStartup();
+void DriverReady();
+int32_t ClockSeconds();
+
+// Small text routines used throughout the driver.
+std::string DecimalText(int32_t n);
+std::string TwoDigits(int32_t n);
+std::string PadRight(const std::string& text, int width);
+std::string Replicate(const std::string& text, int count);
+
+// The FOSSIL link and the orderly end.
+void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
+              const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow);
+bool RemoteCharReady();
+void PurgeInput();
+void DrainOutput();
+[[noreturn]] void DoorExit();
+[[noreturn]] void LostCarrierExit();
+
+// Output to both sides.
+void SendRaw(const std::string& text);
+void SendLine(const std::string& text, int count);
+void SendRemote(const std::string& text, int count);
+void DisplayText(const std::string& text, int count);
+void MoveCursor(int n, char direction);
+void EraseBack(int n);
+void ClearScreen();
+void ClearToEol();
+void PositionCursor(int x, int y);
+void SetTextAttr(uint8_t attr);
+void SetTextFg(uint8_t colour);
+void SetTextBg(uint8_t colour);
+
+// Input and time supervision.
+char GetKey();
+bool KeyReady();
+std::string InputLine(uint16_t maxLen, bool upperCase);
+void ReleaseTimeSlice();
+std::string TimeLeftText();
+[[noreturn]] void InactivityExit();
+[[noreturn]] void TimeLimitExit();
+
+// The status line and direct screen writes.
+void DrawStatusLine();
+void DirectWrite(int column, int row, const std::string& text, uint8_t attr);
