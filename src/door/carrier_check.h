@@ -1,0 +1,7 @@
+#pragma once
+// The door's own test for a lost carrier.
+
+// Returns when the caller is local or the carrier is there; otherwise tells the sysop
+// "Carrier LOST! Program Aborted!", waits a second, clears the local screen and ends the
+// program through the driver's DoorExit.
+void CheckCarrier();
