@@ -1,0 +1,40 @@
+#include "formats/locked_user_record.h"
+
+using namespace record_bytes;
+namespace L = locked_user_layout;
+
+LockedUserRecord LockedUserRecord::FromBytes(const LockedUserBytes& bytes) {
+  LockedUserRecord r;
+  r.raw = bytes;
+  r.FileBanner = GetChars(bytes.data(), L::FileBanner);
+  r.BannerStop = bytes[L::BannerStop.offset];
+  r.LockedName = GetString(bytes.data(), L::LockedName);
+  return r;
+}
+
+LockedUserBytes LockedUserRecord::ToBytes() const {
+  LockedUserBytes out = raw;
+  PutChars(out.data(), L::FileBanner, FileBanner, ' ');
+  out[L::BannerStop.offset] = BannerStop;
+  PutString(out.data(), L::LockedName, LockedName);
+  return out;
+}
+
+LockedUserRecord NewLockedUserRecord(std::string_view programName,
+                                     std::string_view programVersion) {
+  std::string banner(programName);
+  banner.append(" v").append(programVersion).append(" Locked User File - Edit With BrimSet");
+  LockedUserRecord r;
+  r.FileBanner = PadBanner(banner, L::FileBanner.size);
+  r.BannerStop = kBannerStopByte;
+  return r;
+}
+
+std::vector<uint8_t> NewLockedUsersFile(std::string_view programName,
+                                        std::string_view programVersion) {
+  LockedUserBytes one = NewLockedUserRecord(programName, programVersion).ToBytes();
+  std::vector<uint8_t> file;
+  file.reserve(kLockedUsersFileSize);
+  for (std::size_t i = 0; i < kLockedUserSlots; ++i) file.insert(file.end(), one.begin(), one.end());
+  return file;
+}
