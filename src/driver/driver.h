@@ -5,11 +5,16 @@
 #include <string>
 
 #include "driver/driver_state.h"
+#include "platform/clock.h"
 
 // Start-up, readiness and the clock.
 void DriverStartup();
 void DriverReady();
+// Seconds that grow by one a second and never fall back; only differences count.
 int32_t ClockSeconds();
+// The DOS days' seconds count from a calendar reading: days of 86400 s, years of 365 days, no
+// leap day (so it falls back a day at 1 March of a leap year), in 32-bit arithmetic.
+int32_t DosClockSeconds(const plat::DosDateTime& t);
 
 // Small text routines used throughout the driver.
 std::string DecimalText(int32_t n);

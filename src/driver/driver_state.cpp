@@ -1,0 +1,41 @@
+#include "driver/driver_state.h"
+
+#include "driver/driver.h"
+#include "driver/driver_internal.h"
+#include "platform/platform.h"
+
+DriverStateRecord DriverState;
+
+namespace driver_internal {
+
+plat::Link& Port() { return plat::Pc().Fossil(DriverState.ComPort - 1); }
+plat::Screen& Console() { return plat::Pc().screen(); }
+
+bool RemoteOn() { return DriverState.RemoteOutputOn && DriverState.BaudRate != 0; }
+
+void SendToCaller(const std::string& text) {
+  if (RemoteOn()) Port().Transmit(text);
+}
+
+char FilterLocalKey(char key) {
+  return DriverState.LocalKeyFilter ? DriverState.LocalKeyFilter(key) : key;
+}
+
+char FilterRemoteKey(char key) {
+  return DriverState.RemoteKeyFilter ? DriverState.RemoteKeyFilter(key) : key;
+}
+
+void CarrierLost() {
+  if (DriverState.OnCarrierLost) DriverState.OnCarrierLost();
+  else LostCarrierExit();
+}
+
+void Shutdown() {
+  if (DriverState.OnShutdown) DriverState.OnShutdown();
+}
+
+void LinkOpening() {
+  if (DriverState.OnLinkOpen) DriverState.OnLinkOpen();
+}
+
+}  // namespace driver_internal

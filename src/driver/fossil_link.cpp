@@ -1,0 +1,93 @@
+#include "driver/driver.h"
+#include "driver/driver_internal.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+using driver_internal::Port;
+
+void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
+              const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow) {
+  DriverStateRecord& d = DriverState;
+  driver_internal::LinkOpening();
+  d.StatusRow = statusRow;
+  d.ComPort = port <= 0 ? 1 : port;
+  d.BaudRate = rate;
+  d.SpareRate = spareRate;
+  d.Online = true;
+  d.DriverOpen = true;
+
+  if (d.BaudRate != 0) {
+    DrawStatusLine();
+    if (d.StatusRow > 0)
+      DirectWrite(1, d.StatusRow, PadRight(" Initializing Fossil Communications Driver... ", 80),
+                  d.StatusColor);
+    d.LocalBell = false;  // from now on bells sound only at the caller's end
+    plat::Link& link = Port();
+    if (link.Init()) {
+      plat::FossilInfo info = link.Info();
+      std::string ident = info.ident.substr(0, info.ident.find('\0'));
+      SetText(d.FossilIdent, ident, kFossilIdentLen);
+      d.FossilSpecVersion = info.specLevel;
+      d.FossilRevision = info.revision;
+      if (d.StatusRow > 0)
+        DirectWrite(1, d.StatusRow, PadRight(" Driver: " + d.FossilIdent, 80), d.StatusColor);
+    } else {
+      d.DriverError = ErrNoFossil;
+    }
+    plat::Pc().Delay(1000);
+  }
+
+  SetText(d.CallerName, name1, kCallerNameLen);
+  SetText(d.CallerAlias, name2, kCallerNameLen);
+  d.Emulation = emulation;
+  d.TimeLeft = timeLeft > 60000 ? 59999 : timeLeft;
+  d.ClockLast = ClockSeconds();
+  d.IdleSeconds = 0;
+  DrawStatusLine();
+}
+
+bool RemoteCharReady() {
+  DriverReady();
+  if (DriverState.DriverError != ErrNone || DriverState.BaudRate == 0) return false;
+  return Port().DataReady();
+}
+
+void PurgeInput() {
+  DriverReady();
+  if (DriverState.DriverError != ErrNone) return;
+  plat::Keyboard& keyboard = plat::Pc().keyboard();
+  while (keyboard.KeyPressed()) keyboard.TakeKey();
+  if (DriverState.BaudRate != 0) Port().PurgeInput();
+}
+
+void DrainOutput() {
+  DriverReady();
+  if (DriverState.DriverError != ErrNone) return;
+  if (DriverState.BaudRate != 0) Port().Drain();
+}
+
+void DoorExit() {
+  DriverStateRecord& d = DriverState;
+  // After a lost carrier there is nobody left to wait for.
+  if (d.BaudRate != 0 && d.Online) {
+    Port().Drain();
+    plat::Pc().Delay(500);
+    Port().Deinit();
+  }
+  if (d.StatusRow > 0) DirectWrite(1, d.StatusRow, std::string(80, ' '), 7);
+  if (d.ShowIdentLine && d.StatusRow == 25) DirectWrite(1, 24, std::string(80, ' '), 7);
+  driver_internal::Console().TextColor(7);
+  driver_internal::Shutdown();
+  throw plat::ProgramExit{d.ExitCode};
+}
+
+void LostCarrierExit() {
+  DriverState.Online = false;
+  plat::Screen& con = driver_internal::Console();
+  con.TextColor(12);
+  // The caller is gone: the message is for the sysop only.
+  con.WriteLn();
+  con.Write("* Lost Carrier!");
+  con.WriteLn();
+  DoorExit();
+}
