@@ -1,0 +1,114 @@
+#include "common/record_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+using plat::DosFile;
+
+namespace {
+
+const plat::Dos& TheDos() { return plat::Pc().dos(); }
+
+}  // namespace
+
+bool RecordFile::Exists() const { return TheDos().FileExists(path_); }
+
+int64_t RecordFile::SizeBytes() const {
+  if (!Exists()) return -1;
+  DosFile f(TheDos(), path_, DosFile::Mode::kReadOnly);
+  return f.Size();
+}
+
+int64_t RecordFile::Count() const {
+  int64_t size = SizeBytes();
+  return size <= 0 ? 0 : size / static_cast<int64_t>(recordSize_);
+}
+
+bool RecordFile::Read(int64_t n, void* buf) const {
+  if (n < 0 || !Exists()) return false;
+  DosFile f(TheDos(), path_, DosFile::Mode::kReadOnly);
+  f.LockWhole(DosFile::Lock::kShared);
+  int64_t at = n * static_cast<int64_t>(recordSize_);
+  if (f.Size() < at + static_cast<int64_t>(recordSize_)) return false;
+  f.Seek(at);
+  f.ReadExact(buf, recordSize_);
+  f.Unlock();
+  f.Close();
+  return true;
+}
+
+int64_t RecordFile::Append(const void* buf) {
+  // Append mode creates a missing file without truncating one that another node has just
+  // created, and every write lands at the end of the file.
+  DosFile f(TheDos(), path_, DosFile::Mode::kAppend);
+  f.LockWhole(DosFile::Lock::kExclusive);
+  int64_t oldSize = f.Size();
+  int64_t n = oldSize / static_cast<int64_t>(recordSize_);
+  int64_t whole = n * static_cast<int64_t>(recordSize_);
+  // A partial record left at the end by a crash is no note; the new one takes its place.
+  if (whole != oldSize) f.Truncate(whole);
+  try {
+    f.Write(buf, recordSize_);
+  } catch (const plat::RunError&) {
+    try {
+      f.Truncate(whole);
+    } catch (const plat::RunError&) {
+      // The write error is the one to report.
+    }
+    throw;
+  }
+  f.Unlock();
+  f.Close();
+  return n;
+}
+
+void RecordFile::Write(int64_t n, const void* buf) {
+  if (n < 0) throw plat::RunError(plat::kErrDiskWrite, path_);
+  DosFile f(TheDos(), path_, DosFile::Mode::kReadWrite);
+  f.LockWhole(DosFile::Lock::kExclusive);
+  f.Seek(n * static_cast<int64_t>(recordSize_));
+  f.Write(buf, recordSize_);
+  f.Sync();
+  f.Unlock();
+  f.Close();
+}
+
+void RecordFile::Create(const void* data, std::size_t size) {
+  DosFile f(TheDos(), path_, DosFile::Mode::kCreate);
+  f.LockWhole(DosFile::Lock::kExclusive);
+  f.Write(data, size);
+  f.Sync();
+  f.Unlock();
+  f.Close();
+}
+
+void RecordFile::Replace(const void* data, std::size_t size) {
+  namespace fs = std::filesystem;
+  const plat::Dos& dos = TheDos();
+  std::string target = dos.Resolve(path_);
+  // The new file sits beside the old one, so that the rename stays on one file system.
+  std::string tempDos = path_ + ".new";
+  std::string temp = dos.Resolve(tempDos);
+  std::error_code ec;
+  fs::perms perms = fs::status(target, ec).permissions();
+  bool keepPerms = !ec && perms != fs::perms::unknown;
+  try {
+    DosFile f(dos, tempDos, DosFile::Mode::kCreate);
+    f.Write(data, size);
+    f.Sync();
+    f.Close();
+    if (keepPerms) {
+      fs::permissions(temp, perms, ec);
+      if (ec) throw plat::RunError(plat::DosErrorFromErrno(ec.value()), tempDos);
+    }
+    fs::rename(temp, target, ec);
+    if (ec) throw plat::RunError(plat::DosErrorFromErrno(ec.value()), path_);
+  } catch (const plat::RunError&) {
+    fs::remove(temp, ec);
+    throw;
+  }
+}
