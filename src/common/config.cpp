@@ -1,0 +1,3 @@
+#include "common/config.h"
+
+ConfigRecord Config;

@@ -1,0 +1,5 @@
+#include "common/common_unit.h"
+#include "driver/driver.h"
+
+// DoorExit ends the program with the driver's exit code; it never returns.
+void ShutDown() { DoorExit(); }
