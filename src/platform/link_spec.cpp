@@ -1,0 +1,122 @@
+#include "platform/link_spec.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/link_stdio.h"
+#include "platform/link_stream.h"
+
+namespace plat {
+namespace {
+
+const char kKinds[] = "stdio, socket:FD, telnet:FD, tcp:HOST:PORT, listen:[ADDR:]PORT or tty:DEVICE";
+
+bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A number of at most `max`, digits only (no sign, no blanks).
+bool ParseNumber(std::string_view s, long max, long* value) {
+  if (!AllDigits(s) || s.size() > 9) return false;
+  long v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  if (v > max) return false;
+  *value = v;
+  return true;
+}
+
+// "HOST:PORT", "[V6]:PORT"; with hostOptional, "PORT" alone too.
+bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOptional,
+                   long minPort, LinkSpec* spec, std::string* error) {
+  std::string bad = "Bad link \"" + std::string(text) + "\": ";
+  std::string_view host, port;
+  if (!rest.empty() && rest.front() == '[') {
+    std::size_t close = rest.find(']');
+    if (close == std::string_view::npos || close + 1 >= rest.size() || rest[close + 1] != ':')
+      return Fail(error, bad + "write an IPv6 address as [ADDR]:PORT");
+    host = rest.substr(1, close - 1);
+    port = rest.substr(close + 2);
+    if (host.empty()) return Fail(error, bad + "the address in brackets is empty");
+  } else {
+    std::size_t colon = rest.rfind(':');
+    if (colon == std::string_view::npos) {
+      if (!hostOptional) return Fail(error, bad + "give HOST:PORT");
+      port = rest;
+    } else {
+      host = rest.substr(0, colon);
+      port = rest.substr(colon + 1);
+      if (host.find(':') != std::string_view::npos)
+        return Fail(error, bad + "write an IPv6 address in brackets, as [::1]:2323");
+      if (host.empty()) return Fail(error, bad + "the host before the port is empty");
+    }
+  }
+  long value = 0;
+  if (!ParseNumber(port, 65535, &value) || value < minPort)
+    return Fail(error, bad + "PORT must be a number from " + std::to_string(minPort) +
+                           " to 65535");
+  spec->host = host.empty() ? "127.0.0.1" : std::string(host);
+  spec->port = static_cast<uint16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error) {
+  LinkSpec spec;
+  std::size_t colon = text.find(':');
+  std::string kind(text.substr(0, colon));
+  for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+  std::string bad = "Bad link \"" + std::string(text) + "\": ";
+  bool ok = true;
+
+  if (kind == "stdio") {
+    spec.kind = LinkKind::kStdio;
+    if (colon != std::string_view::npos) ok = Fail(error, bad + "stdio takes nothing after it");
+  } else if (kind == "socket" || kind == "telnet") {
+    spec.kind = kind == "socket" ? LinkKind::kSocket : LinkKind::kTelnet;
+    long fd = 0;
+    if (!ParseNumber(rest, 999999999, &fd))
+      ok = Fail(error, bad + "FD must be the number of an open descriptor, as " + kind + ":3");
+    spec.fd = static_cast<int>(fd);
+  } else if (kind == "tcp") {
+    spec.kind = LinkKind::kTcp;
+    ok = ParseHostPort(text, rest, false, 1, &spec, error);
+  } else if (kind == "listen") {
+    spec.kind = LinkKind::kListen;
+    ok = ParseHostPort(text, rest, true, 0, &spec, error);
+  } else if (kind == "tty") {
+    spec.kind = LinkKind::kTty;
+    spec.device = std::string(rest);
+    if (spec.device.empty()) ok = Fail(error, bad + "give the serial device, as tty:/dev/ttyS0");
+  } else {
+    ok = Fail(error, "Unknown link \"" + std::string(text) + "\": use " + kKinds);
+  }
+  if (!ok) return std::nullopt;
+  return spec;
+}
+
+std::unique_ptr<Link> MakeLink(const LinkSpec& spec, const LinkOptions& options,
+                               std::string* error) {
+  std::unique_ptr<StreamLink> link;
+  switch (spec.kind) {
+    case LinkKind::kStdio:
+      link = std::make_unique<StdioLink>();
+      break;
+    default:
+      Fail(error, "This link is not available yet");
+      return nullptr;
+  }
+  link->SetDrainTimeoutMs(options.drainTimeoutMs);
+  return link;
+}
+
+}  // namespace plat

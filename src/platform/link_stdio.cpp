@@ -1,0 +1,130 @@
+#include "platform/link_stdio.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+namespace plat {
+namespace {
+
+volatile std::sig_atomic_t hungUp = 0;
+
+void OnHangUpSignal(int) { hungUp = 1; }
+
+void WatchHangUpSignal() {
+  hungUp = 0;
+  struct sigaction watch {};
+  watch.sa_handler = OnHangUpSignal;
+  sigemptyset(&watch.sa_mask);
+  sigaction(SIGHUP, &watch, nullptr);  // no SA_RESTART: a wait in poll() wakes at once
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+StdioLink::StdioLink(int inFd, int outFd, int errFd)
+    : StreamLink(LinkIdent("stdio")), givenIn_(inFd), givenOut_(outFd), givenErr_(errFd) {
+  WatchHangUpSignal();
+  MakeRaw(inFd);
+  MakeRaw(outFd);
+  if (IsSocket(inFd) && IsSocket(outFd)) {
+    Attach(inFd, outFd, true, false);
+  } else {
+    int in = Prepare(inFd, O_RDONLY);
+    int out = Prepare(outFd, O_WRONLY);
+    Attach(in, out, false, false);
+  }
+}
+
+StdioLink::~StdioLink() { Close(); }
+
+// A pipe or terminal is opened again through /proc, which gives a file of its own whose
+// non-blocking flag nobody else sees. A regular file never blocks and keeps its offset.
+int StdioLink::Prepare(int fd, int accessMode) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) return fd;
+  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+    std::string path = "/proc/self/fd/" + std::to_string(fd);
+    int own = open(path.c_str(), accessMode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own >= 0) {
+      reopened_.push_back(own);
+      return own;
+    }
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
+    Saved s{fd};
+    s.flags = flags;
+    saved_.push_back(s);
+  }
+  return fd;
+}
+
+void StdioLink::MakeRaw(int fd) {
+  if (!isatty(fd)) return;
+  for (const Saved& s : saved_)
+    if (s.modes && SameFile(s.fd, fd)) return;
+  Saved s{fd};
+  if (tcgetattr(fd, &s.modesSaved) != 0) return;
+  s.modes = true;
+  termios raw = s.modesSaved;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);  // TCSANOW: what the caller typed ahead is kept
+  saved_.push_back(s);
+}
+
+bool StdioLink::Carrier() {
+  if (hungUp && !Lost()) Lose();
+  return StreamLink::Carrier();
+}
+
+void StdioLink::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  for (const Saved& s : saved_) {
+    if (s.modes) tcsetattr(s.fd, TCSANOW, &s.modesSaved);
+    if (s.flags >= 0) fcntl(s.fd, F_SETFL, s.flags);
+  }
+  for (int fd : reopened_) close(fd);
+  reopened_.clear();
+  inFd_ = outFd_ = -1;
+}
+
+void StdioLink::HangUp() {
+  bool errToo = givenErr_ >= 0 && givenErr_ != givenOut_ && SameFile(givenErr_, givenOut_);
+  StreamLink::HangUp();  // a socket as standard input is shut down for every holder
+  Restore();
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) {
+    close(givenIn_);
+    close(givenOut_);
+    if (errToo) close(givenErr_);
+    return;
+  }
+  dup2(null, givenIn_);
+  dup2(null, givenOut_);
+  if (errToo) dup2(null, givenErr_);
+  close(null);
+}
+
+}  // namespace plat

@@ -1,0 +1,207 @@
+#include "platform/link_stream.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace plat {
+
+std::string LinkIdent(const std::string& what) { return "Brimlet Linux FOSSIL (" + what + ")"; }
+
+int64_t LinkNowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void IgnoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+StreamLink::StreamLink(std::string ident) : ident_(std::move(ident)) { IgnoreBrokenPipes(); }
+
+StreamLink::~StreamLink() { Close(); }
+
+void StreamLink::Attach(int inFd, int outFd, bool socket, bool owned) {
+  inFd_ = inFd;
+  outFd_ = outFd;
+  socket_ = socket;
+  owned_ = owned;
+  lost_ = false;
+}
+
+void StreamLink::Decode(const uint8_t* data, std::size_t n, std::string& input) {
+  input.append(reinterpret_cast<const char*>(data), n);
+}
+
+void StreamLink::Encode(std::string_view data, std::string& queue) { queue.append(data); }
+
+void StreamLink::Transmit(uint8_t ch) {
+  char c = static_cast<char>(ch);
+  Transmit(std::string_view(&c, 1));
+}
+
+void StreamLink::Transmit(std::string_view text) {
+  if (lost_ || outFd_ < 0) return;
+  Encode(text, queue_);
+  if (queue_.size() >= kFlushAt) Flush();
+  if (queue_.size() >= kQueueLimit) WaitForRoom();
+}
+
+// A FOSSIL waits for room in its buffer; a caller who stops reading must not hold the program
+// for ever, so after the drain timeout the queue is given up, as Drain() gives it up.
+void StreamLink::WaitForRoom() {
+  int64_t deadline = LinkNowMs() + drainMs_;
+  while (!lost_ && queue_.size() >= kQueueLimit) {
+    if (!WaitWritable(deadline)) {
+      queue_.clear();
+      return;
+    }
+    Flush();
+  }
+}
+
+ssize_t StreamLink::WriteSome(const char* data, std::size_t n) {
+  if (socket_) return send(outFd_, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+  return write(outFd_, data, n);
+}
+
+void StreamLink::Flush() {
+  std::size_t done = 0;
+  while (!lost_ && outFd_ >= 0 && done < queue_.size()) {
+    ssize_t n = WriteSome(queue_.data() + done, queue_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      Lose();
+      return;
+    }
+  }
+  queue_.erase(0, done);
+}
+
+bool StreamLink::WaitWritable(int64_t deadlineMs) {
+  for (;;) {
+    if (lost_ || outFd_ < 0) return false;
+    int64_t left = deadlineMs - LinkNowMs();
+    if (left <= 0) return false;
+    pollfd p{outFd_, POLLOUT, 0};
+    int r = poll(&p, 1, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      Lose();
+      return false;
+    }
+    return true;
+  }
+}
+
+void StreamLink::Drain() {
+  Flush();
+  int64_t deadline = LinkNowMs() + drainMs_;
+  while (!lost_ && !queue_.empty()) {
+    if (!WaitWritable(deadline)) break;
+    Flush();
+  }
+  // What a caller did not take in time is given up: the next wait must not start again.
+  queue_.clear();
+  while (!lost_ && DeviceBusy() && LinkNowMs() < deadline) {
+    timespec pause{0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+void StreamLink::Fill() {
+  if (lost_ || inFd_ < 0) return;
+  if (input_.size() - inputPos_ >= kInputLimit) return;
+  if (inputPos_ > 0 && inputPos_ == input_.size()) {
+    input_.clear();
+    inputPos_ = 0;
+  }
+  uint8_t buf[4096];
+  for (;;) {
+    ssize_t n = socket_ ? recv(inFd_, buf, sizeof buf, MSG_DONTWAIT) : read(inFd_, buf, sizeof buf);
+    if (n > 0) {
+      Decode(buf, static_cast<std::size_t>(n), input_);
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    Lose();  // end of file, or the line is gone (EIO on a hung-up terminal)
+    return;
+  }
+}
+
+bool StreamLink::DataReady() {
+  if (inputPos_ == input_.size()) Fill();
+  return inputPos_ < input_.size();
+}
+
+bool StreamLink::Carrier() {
+  if (lost_) return false;
+  Fill();
+  if (!lost_ && outFd_ >= 0 && outFd_ != inFd_) {
+    // A reader that went away shows on the output side before anything is written.
+    pollfd p{outFd_, 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) Lose();
+  }
+  if (!lost_ && !LineUp()) Lose();
+  return !lost_;
+}
+
+uint8_t StreamLink::Receive() {
+  if (!DataReady()) return 0;
+  uint8_t c = static_cast<uint8_t>(input_[inputPos_++]);
+  // Today's terminal programs send DEL for Backspace, where a DOS terminal sent 8.
+  return c == 127 ? 8 : c;
+}
+
+void StreamLink::PurgeInput() {
+  Fill();
+  input_.clear();
+  inputPos_ = 0;
+}
+
+void StreamLink::SetDtr(bool raised) {
+  if (raised || lost_) return;
+  Flush();
+  HangUp();
+  Lose();
+}
+
+void StreamLink::HangUp() {
+  if (socket_ && inFd_ >= 0) shutdown(inFd_, SHUT_RDWR);
+}
+
+void StreamLink::Lose() {
+  lost_ = true;
+  queue_.clear();
+}
+
+void StreamLink::Close() {
+  if (closed_) return;
+  closed_ = true;
+  Flush();
+  Restore();
+  if (owned_) {
+    if (inFd_ >= 0) close(inFd_);
+    if (outFd_ >= 0 && outFd_ != inFd_) close(outFd_);
+  }
+  inFd_ = outFd_ = -1;
+  lost_ = true;
+  queue_.clear();
+}
+
+}  // namespace plat

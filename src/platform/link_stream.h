@@ -1,0 +1,106 @@
+#pragma once
+// The part every real link shares: a caller reached through file descriptors (a pipe, a
+// pseudo-terminal, a socket, a serial device).
+//
+// Output is queued and written by Flush() with as few write() calls as the descriptor allows;
+// a queue of kFlushAt bytes is flushed on its own. Input is read without blocking into a buffer
+// whenever the program asks whether something is there. Nothing here ever waits for the caller
+// except Drain() and a full queue, and both give up after the drain timeout.
+//
+// The carrier is the connection: end of file, a hang-up or a write error loses it for good; from
+// then on output is discarded, nothing is received and PollFd() is -1, so a waiting program
+// sleeps instead of waking for an end of file again and again.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/link.h"
+
+namespace plat {
+
+// Sent and received bytes are queued up to these sizes.
+constexpr std::size_t kFlushAt = 4096;        // a queue this long is written out at once
+constexpr std::size_t kQueueLimit = 65536;    // beyond this, sending waits for the caller
+constexpr std::size_t kInputLimit = 65536;    // beyond this, nothing more is read
+constexpr int kDefaultDrainMs = 30000;
+
+// The ident every real link reports through FOSSIL 1Bh: "Brimlet Linux FOSSIL (what)".
+std::string LinkIdent(const std::string& what);
+// Milliseconds of a clock that never falls back.
+int64_t LinkNowMs();
+// Makes sure that writing to a closed connection is an error, not the end of the program.
+void IgnoreBrokenPipes();
+
+class StreamLink : public Link {
+ public:
+  ~StreamLink() override;
+
+  bool Init() override { return true; }
+  void Deinit() override { Flush(); }
+  void Transmit(uint8_t ch) override;
+  void Transmit(std::string_view text) override;
+  bool DataReady() override;
+  bool Carrier() override;
+  uint8_t Receive() override;
+  void Drain() override;
+  void PurgeOutput() override { queue_.clear(); }
+  void PurgeInput() override;
+  void SetDtr(bool raised) override;
+  FossilInfo Info() override { return {5, 0, ident_}; }
+  void Flush() override;
+  int PollFd() const override { return lost_ ? -1 : inFd_; }
+  void Close() override;
+
+  void SetDrainTimeoutMs(int ms) { drainMs_ = ms; }
+  bool Lost() const { return lost_; }
+  std::size_t Queued() const { return queue_.size(); }
+
+ protected:
+  explicit StreamLink(std::string ident);
+
+  // Takes the descriptors to serve. A socket is read and written with recv/send so that its
+  // file status flags stay as the parent left them; any other descriptor must already be
+  // non-blocking.
+  void Attach(int inFd, int outFd, bool socket, bool owned);
+  void SetIdent(std::string ident) { ident_ = std::move(ident); }
+
+  // What the caller sent, as it reaches the program (telnet takes its commands out here), and
+  // what the program sends, as it goes on the wire (telnet doubles 0xFF here).
+  virtual void Decode(const uint8_t* data, std::size_t n, std::string& input);
+  virtual void Encode(std::string_view data, std::string& queue);
+  // False when the line itself says there is no caller (a modem's DCD).
+  virtual bool LineUp() { return true; }
+  // Lowering DTR: drops the connection.
+  virtual void HangUp();
+  // At Close(), before the descriptors go: give back what was changed.
+  virtual void Restore() {}
+  // Drain() waits for this too once the queue is written (a serial port's own buffer).
+  virtual bool DeviceBusy() { return false; }
+
+  void Lose();              // the carrier is gone
+  void QueueRaw(std::string_view bytes) { queue_.append(bytes); }
+  void Fill();              // reads what has arrived, without waiting
+  bool WaitWritable(int64_t deadlineMs);
+
+  int inFd_ = -1;
+  int outFd_ = -1;
+  bool socket_ = false;
+  bool owned_ = false;
+  bool lost_ = false;
+
+ private:
+  ssize_t WriteSome(const char* data, std::size_t n);
+  void WaitForRoom();
+
+  std::string ident_;
+  std::string queue_;
+  std::string input_;
+  std::size_t inputPos_ = 0;
+  int drainMs_ = kDefaultDrainMs;
+  bool closed_ = false;
+};
+
+}  // namespace plat

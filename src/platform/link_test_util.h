@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers for the link tests: reading what the far end got, with a bound on the wait.
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace plat::testing {
+
+// Everything that arrives on fd within waitMs of the last byte (at most `max` bytes).
+inline std::string ReadFor(int fd, int waitMs = 200, std::size_t max = 1 << 20) {
+  std::string got;
+  char buf[4096];
+  while (got.size() < max) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) break;
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// Exactly n bytes, or what came within the wait.
+inline std::string ReadN(int fd, std::size_t n, int waitMs = 2000) {
+  std::string got;
+  char buf[4096];
+  while (got.size() < n) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) break;
+    ssize_t r = read(fd, buf, std::min(sizeof buf, n - got.size()));
+    if (r <= 0) break;
+    got.append(buf, static_cast<std::size_t>(r));
+  }
+  return got;
+}
+
+inline void WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace plat::testing
