@@ -3,12 +3,16 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/link_listen.h"
+#include "platform/link_socket.h"
 #include "platform/link_stdio.h"
 #include "platform/link_stream.h"
+#include "platform/link_tty.h"
 
 namespace plat {
 namespace {
 
+constexpr int kConnectTimeoutMs = 10000;
 const char kKinds[] = "stdio, socket:FD, telnet:FD, tcp:HOST:PORT, listen:[ADDR:]PORT or tty:DEVICE";
 
 bool Fail(std::string* error, std::string text) {
@@ -111,9 +115,34 @@ std::unique_ptr<Link> MakeLink(const LinkSpec& spec, const LinkOptions& options,
     case LinkKind::kStdio:
       link = std::make_unique<StdioLink>();
       break;
-    default:
-      Fail(error, "This link is not available yet");
-      return nullptr;
+    case LinkKind::kSocket:
+    case LinkKind::kTelnet: {
+      if (!IsConnectedSocket(spec.fd, error)) return nullptr;
+      bool telnet = spec.kind == LinkKind::kTelnet;
+      std::string peer = PeerText(spec.fd);
+      std::string what = telnet ? "telnet" : "socket";
+      link = std::make_unique<SocketLink>(spec.fd, false, telnet,
+                                          peer.empty() ? what : what + " " + peer);
+      break;
+    }
+    case LinkKind::kTcp: {
+      int fd = ConnectTcp(spec.host, spec.port, kConnectTimeoutMs, error);
+      if (fd < 0) return nullptr;
+      link = std::make_unique<SocketLink>(fd, true, false, "tcp " + PeerText(fd));
+      break;
+    }
+    case LinkKind::kListen: {
+      auto listen = ListenLink::Open(spec.host, spec.port, error);
+      if (!listen) return nullptr;
+      listen->SetSay(options.say);
+      listen->SetAcceptTimeoutMs(options.acceptTimeoutMs);
+      link = std::move(listen);
+      break;
+    }
+    case LinkKind::kTty:
+      link = TtyLink::Open(spec.device, options.rate, error);
+      if (!link) return nullptr;
+      break;
   }
   link->SetDrainTimeoutMs(options.drainTimeoutMs);
   return link;

@@ -1,0 +1,115 @@
+#include "platform/link_listen.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace plat {
+
+std::unique_ptr<ListenLink> ListenLink::Open(const std::string& host, uint16_t port,
+                                             std::string* error) {
+  std::string where = host.find(':') != std::string::npos
+                          ? "[" + host + "]:" + std::to_string(port)
+                          : host + ":" + std::to_string(port);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  std::string service = std::to_string(port);
+  int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  if (rc != 0) {
+    if (error) *error = "Cannot listen on " + where + ": " + gai_strerror(rc);
+    return nullptr;
+  }
+  int lastErr = EADDRNOTAVAIL;
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    int s = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (s < 0) {
+      lastErr = errno;
+      continue;
+    }
+    int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(s, a->ai_addr, a->ai_addrlen) != 0 || listen(s, 1) != 0) {
+      lastErr = errno;
+      close(s);
+      continue;
+    }
+    fd = s;
+  }
+  freeaddrinfo(found);
+  if (fd < 0) {
+    if (error) *error = "Cannot listen on " + where + ": " + std::strerror(lastErr);
+    return nullptr;
+  }
+  return std::unique_ptr<ListenLink>(new ListenLink(fd));
+}
+
+ListenLink::ListenLink(int listenFd)
+    : SocketLink(-1, true, true, "telnet"), listenFd_(listenFd) {
+  address_ = LocalText(listenFd);
+  std::size_t colon = address_.rfind(':');
+  if (colon != std::string::npos) boundPort_ = static_cast<uint16_t>(std::stoi(address_.substr(colon + 1)));
+}
+
+ListenLink::~ListenLink() { Close(); }
+
+bool ListenLink::Init() {
+  if (!connected_ && !Lost()) WaitForCaller(acceptMs_);
+  return connected_;
+}
+
+bool ListenLink::WaitForCaller(int timeoutMs) {
+  if (connected_) return true;
+  if (listenFd_ < 0) return false;
+  std::string text = "Waiting for a telnet caller on " + address_;
+  if (say_) say_(text);
+  else std::fprintf(stderr, "%s ...\n", text.c_str());
+  int64_t deadline = timeoutMs < 0 ? -1 : LinkNowMs() + timeoutMs;
+  for (;;) {
+    int wait = -1;
+    if (deadline >= 0) {
+      int64_t left = deadline - LinkNowMs();
+      if (left <= 0) break;
+      wait = static_cast<int>(left);
+    }
+    pollfd p{listenFd_, POLLIN, 0};
+    int r = poll(&p, 1, wait);
+    if (r < 0 && errno != EINTR) break;
+    if (r <= 0) continue;
+    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      // A client that gave up before it was taken: wait for the next. Out of descriptors or
+      // memory: try again a little later rather than at once.
+      if (errno != EAGAIN && errno != ECONNABORTED && errno != EINTR) {
+        timespec pause{0, 100 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+      }
+      continue;
+    }
+    close(listenFd_);      // one caller only
+    listenFd_ = -1;
+    connected_ = true;
+    SetIdent(LinkIdent("telnet " + PeerText(fd)));
+    Connect(fd, true);
+    return true;
+  }
+  Lose();
+  return false;
+}
+
+void ListenLink::Restore() {
+  if (listenFd_ >= 0) close(listenFd_);
+  listenFd_ = -1;
+}
+
+}  // namespace plat

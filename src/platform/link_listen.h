@@ -1,0 +1,44 @@
+#pragma once
+// listen:[ADDR:]PORT: the door opens a telnet server of its own and serves the first client that
+// connects, then lets nobody else in. Binding happens at once, so a port in use is reported
+// before anything else; the wait for the caller comes with FOSSIL 04h (Init), asleep in poll(),
+// after saying on which address the door waits.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/link_socket.h"
+
+namespace plat {
+
+class ListenLink : public SocketLink {
+ public:
+  using Say = std::function<void(const std::string&)>;
+  // The server on host:port, or nothing with *error set. Port 0 takes any free port.
+  static std::unique_ptr<ListenLink> Open(const std::string& host, uint16_t port,
+                                          std::string* error);
+  ~ListenLink() override;
+
+  bool Init() override;
+  // Waits for the caller (timeoutMs < 0: for ever); false when none came.
+  bool WaitForCaller(int timeoutMs);
+  uint16_t BoundPort() const { return boundPort_; }
+  const std::string& Address() const { return address_; }
+  void SetSay(Say say) { say_ = std::move(say); }
+  void SetAcceptTimeoutMs(int ms) { acceptMs_ = ms; }
+
+ protected:
+  void Restore() override;
+
+ private:
+  explicit ListenLink(int listenFd);
+
+  int listenFd_;
+  uint16_t boundPort_ = 0;
+  std::string address_;
+  Say say_;
+  int acceptMs_ = -1;
+  bool connected_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,41 @@
+#pragma once
+// A caller on a connected stream socket. Raw: the bytes as they are, for a BBS package that
+// relays the caller and speaks telnet itself (socket:FD), or a server the door connects to
+// (tcp:HOST:PORT). Telnet: the caller's own telnet client (telnet:FD, and listen: once a client
+// has come), with the options of TelnetCodec.
+//
+// Lowering DTR shuts the connection down for every holder of the socket, as a modem drops the
+// line; at Close() an inherited socket is only let go, so the package can take its caller back.
+#include <memory>
+#include <string>
+
+#include "platform/link_stream.h"
+#include "platform/link_telnet_codec.h"
+
+namespace plat {
+
+class SocketLink : public StreamLink {
+ public:
+  // fd < 0: nothing connected yet (see Connect).
+  SocketLink(int fd, bool owned, bool telnet, const std::string& what);
+  ~SocketLink() override;
+
+ protected:
+  // Serves fd from now on; a telnet link sends its offers at once.
+  void Connect(int fd, bool owned);
+  void Decode(const uint8_t* data, std::size_t n, std::string& input) override;
+  void Encode(std::string_view data, std::string& queue) override;
+
+ private:
+  std::unique_ptr<TelnetCodec> telnet_;
+};
+
+// "127.0.0.1:2323", "[::1]:2323"; empty for a socket without an address (a socketpair).
+std::string PeerText(int fd);
+std::string LocalText(int fd);
+// True when fd is a connected stream socket; otherwise *error says what it is.
+bool IsConnectedSocket(int fd, std::string* error);
+// A socket connected to host:port, or -1 with *error set.
+int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::string* error);
+
+}  // namespace plat

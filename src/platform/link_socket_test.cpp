@@ -1,0 +1,250 @@
+#include "platform/link_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/link_listen.h"
+#include "platform/link_spec.h"
+#include "platform/link_test_util.h"
+
+namespace plat {
+namespace {
+
+using namespace std::string_literals;
+using testing::ReadFor;
+using testing::ReadN;
+using testing::WriteAll;
+
+std::unique_ptr<Link> Make(const std::string& text, LinkOptions options = {}) {
+  std::string error;
+  auto spec = ParseLinkSpec(text, &error);
+  EXPECT_TRUE(spec) << error;
+  if (!spec) return nullptr;
+  auto link = MakeLink(*spec, options, &error);
+  EXPECT_TRUE(link) << error;
+  return link;
+}
+
+std::string MakeError(const std::string& text) {
+  std::string error;
+  auto spec = ParseLinkSpec(text, &error);
+  EXPECT_TRUE(spec) << error;
+  EXPECT_FALSE(MakeLink(*spec, {}, &error));
+  return error;
+}
+
+std::string Received(Link& link, std::size_t n) {
+  std::string got;
+  for (int waits = 0; waits < 500 && got.size() < n;) {
+    if (link.DataReady()) got += static_cast<char>(link.Receive());
+    else usleep(1000), ++waits;
+  }
+  return got;
+}
+
+struct Pair {
+  int door = -1, caller = -1;
+  Pair() {
+    int sv[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    door = sv[0];
+    caller = sv[1];
+  }
+  ~Pair() {
+    if (door >= 0) close(door);
+    if (caller >= 0) close(caller);
+  }
+  std::string spec(const char* kind) { return std::string(kind) + ":" + std::to_string(door); }
+};
+
+// A loopback server on a free port.
+struct Server {
+  int fd = -1;
+  uint16_t port = 0;
+  Server() {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(listen(fd, 4), 0);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Server() { close(fd); }
+};
+
+int ConnectTo(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(SocketLink, RawSocketPassesBytesOnce) {
+  Pair p;
+  auto link = Make(p.spec("socket"));
+  ASSERT_TRUE(link);
+  EXPECT_TRUE(link->Init());
+  EXPECT_EQ(link->Info().ident, "Brimlet Linux FOSSIL (socket)");
+  EXPECT_EQ(ReadFor(p.caller, 20), "");  // no negotiation on a raw link
+  link->Transmit("a\xFF\r\n"s);
+  link->Flush();
+  EXPECT_EQ(ReadN(p.caller, 4), "a\xFF\r\n");
+  WriteAll(p.caller, "b\xFF\r\0\x7F"s);
+  EXPECT_EQ(Received(*link, 5), "b\xFF\r\0\b"s);
+}
+
+TEST(SocketLink, RefusesWhatIsNotAConnectedSocket) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EQ(MakeError("socket:" + std::to_string(fds[0])),
+            "Descriptor " + std::to_string(fds[0]) + " is not a socket");
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(MakeError("telnet:" + std::to_string(fds[0])),
+            "Descriptor " + std::to_string(fds[0]) + " is not open");
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(MakeError("socket:" + std::to_string(s)),
+            "Descriptor " + std::to_string(s) + " is a socket that is not connected");
+  close(s);
+}
+
+TEST(SocketLink, CallerGoneIsALostCarrier) {
+  Pair p;
+  auto link = Make(p.spec("telnet"));
+  ASSERT_TRUE(link);
+  EXPECT_TRUE(link->Carrier());
+  close(p.caller);
+  p.caller = -1;
+  EXPECT_FALSE(link->Carrier());
+  EXPECT_EQ(link->PollFd(), -1);
+  link->Transmit("lost");
+  link->Flush();  // nothing is written, and no SIGPIPE
+}
+
+TEST(SocketLink, LoweringDtrDropsTheLineForEveryHolder) {
+  Pair p;
+  int bbsCopy = dup(p.door);  // the BBS package still holds the socket
+  auto link = Make(p.spec("socket"));
+  ASSERT_TRUE(link);
+  link->Transmit("bye");
+  link->SetDtr(false);
+  EXPECT_FALSE(link->Carrier());
+  EXPECT_EQ(ReadFor(p.caller, 100), "bye");
+  char c;
+  EXPECT_EQ(read(p.caller, &c, 1), 0);
+  close(bbsCopy);
+}
+
+TEST(SocketLink, DrainAndAFullQueueGiveUpOnACallerWhoNeverReads) {
+  Pair p;
+  int small = 4096;
+  setsockopt(p.door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  setsockopt(p.caller, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  LinkOptions options;
+  options.drainTimeoutMs = 100;
+  auto link = Make(p.spec("socket"), options);
+  ASSERT_TRUE(link);
+  int64_t start = LinkNowMs();
+  link->Transmit(std::string(200000, 'x'));  // beyond the queue: waits, then gives up
+  link->Drain();
+  int64_t took = LinkNowMs() - start;
+  EXPECT_GE(took, 90);
+  EXPECT_LT(took, 3000);
+  EXPECT_TRUE(link->Carrier());
+}
+
+TEST(TelnetLink, NegotiatesEscapesAndFilters) {
+  Pair p;
+  auto link = Make(p.spec("telnet"));
+  ASSERT_TRUE(link);
+  EXPECT_EQ(ReadN(p.caller, 6), "\xFF\xFB\x01\xFF\xFB\x03");
+
+  link->Transmit("a\xFF" "b"s);
+  link->Flush();
+  EXPECT_EQ(ReadN(p.caller, 4), "a\xFF\xFF" "b");
+
+  WriteAll(p.caller, "\xFF\xFD\x01\xFF\xFD\x03" "x\r\0" "\xFF\xFD\x00" "y\r\n\xFF\xFF"s);
+  EXPECT_EQ(Received(*link, 5), "x\ry\r\xFF");
+  EXPECT_EQ(ReadN(p.caller, 3), "\xFF\xFB\x00"s);  // binary accepted
+}
+
+TEST(TcpLink, ConnectsToTheServerAndSpeaksRaw) {
+  Server server;
+  auto link = Make("tcp:127.0.0.1:" + std::to_string(server.port));
+  ASSERT_TRUE(link);
+  int caller = accept(server.fd, nullptr, nullptr);
+  ASSERT_GE(caller, 0);
+  EXPECT_EQ(link->Info().ident,
+            "Brimlet Linux FOSSIL (tcp 127.0.0.1:" + std::to_string(server.port) + ")");
+  link->Transmit("\xFF"s);
+  link->Flush();
+  EXPECT_EQ(ReadN(caller, 1), "\xFF");
+  close(caller);
+  EXPECT_FALSE(link->Carrier());
+}
+
+TEST(TcpLink, SaysWhenTheServerRefuses) {
+  uint16_t port;
+  {
+    Server gone;
+    port = gone.port;
+  }
+  std::string where = "127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(MakeError("tcp:" + where), "Cannot connect to " + where + ": Connection refused");
+}
+
+TEST(ListenLink, WaitsForTheFirstTelnetCallerOnly) {
+  std::vector<std::string> said;
+  LinkOptions options;
+  options.say = [&](const std::string& text) { said.push_back(text); };
+  auto link = Make("listen:127.0.0.1:0", options);
+  ASSERT_TRUE(link);
+  auto* listen = dynamic_cast<ListenLink*>(link.get());
+  ASSERT_TRUE(listen);
+  std::string where = "127.0.0.1:" + std::to_string(listen->BoundPort());
+  EXPECT_EQ(link->PollFd(), -1);
+
+  int caller = ConnectTo(listen->BoundPort());
+  ASSERT_GE(caller, 0);
+  EXPECT_TRUE(link->Init());
+  EXPECT_EQ(said, std::vector<std::string>{"Waiting for a telnet caller on " + where});
+  EXPECT_EQ(ReadN(caller, 6), "\xFF\xFB\x01\xFF\xFB\x03");
+  EXPECT_EQ(link->Info().ident.rfind("Brimlet Linux FOSSIL (telnet 127.0.0.1:", 0), 0u);
+  WriteAll(caller, "hi\r\n");
+  EXPECT_EQ(Received(*link, 3), "hi\r");
+
+  EXPECT_EQ(ConnectTo(listen->BoundPort()), -1);  // nobody else gets in
+  close(caller);
+  EXPECT_FALSE(link->Carrier());
+}
+
+TEST(ListenLink, GivesUpWhenNoCallerComesAndReportsAPortInUse) {
+  LinkOptions options;
+  options.acceptTimeoutMs = 30;
+  options.say = [](const std::string&) {};
+  auto link = Make("listen:127.0.0.1:0", options);
+  ASSERT_TRUE(link);
+  EXPECT_FALSE(link->Init());
+  EXPECT_FALSE(link->Carrier());
+
+  Server busy;
+  std::string where = "127.0.0.1:" + std::to_string(busy.port);
+  EXPECT_EQ(MakeError("listen:" + where), "Cannot listen on " + where + ": Address already in use");
+}
+
+}  // namespace
+}  // namespace plat
