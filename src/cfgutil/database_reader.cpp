@@ -1,4 +1,140 @@
 #include "cfgutil/database_reader.h"
 
-// Stand-in until the reader lands: the File menu comes straight back.
-void RunDatabaseReader() {}
+#include <algorithm>
+#include <cstdio>
+
+#include "cfgutil/toolkit.h"
+#include "common/config.h"
+#include "common/record_file.h"
+#include "common/string_utils.h"
+#include "common/styled_writer.h"
+#include "formats/note_record.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+const std::string kRule(78, '\xC4');  // fills a line of the reader's 78-column window
+
+plat::Screen& Scr() { return plat::Pc().screen(); }
+
+void Coloured(int colour, const std::string& text) {
+  Scr().TextColor(colour);
+  Scr().Write(text);
+}
+
+NoteRecord ReadNote(const RecordFile& file, int64_t n) {
+  std::optional<NoteRecord> note = ReadRecord<NoteRecord>(file, n);
+  if (!note) {
+    // The file was deleted or cut while the reader had it.
+    throw plat::RunError(file.Exists() ? plat::kErrDiskRead : plat::kErrFileNotFound,
+                         file.Path());
+  }
+  return *note;
+}
+
+void ShowNote(const NoteRecord& note, int64_t number) {
+  plat::Screen& s = Scr();
+  s.ClrScr();
+  s.GotoXY(1, 2);
+  WriteStyledLocal(" Record Number: ");
+  Coloured(14, std::to_string(number));
+  s.WriteLn();
+  s.TextColor(15);
+  s.WriteLn();
+
+  WriteStyledLocal(" Author of Message : ");
+  Coloured(14, note.AuthorName);
+  s.WriteLn();
+  s.TextColor(15);
+  WriteStyledLocal(" Alias Assumed     : ");
+  Coloured(14, note.AliasUsed.empty() ? "No Alias Assumed" : note.AliasUsed);
+  s.WriteLn();
+  s.TextColor(15);
+  s.WriteLn();
+
+  // Written after the author and alias, so a long name runs under them.
+  s.GotoXY(51, 4);
+  WriteStyledLocal(" Date Written : ");
+  Coloured(14, note.DateWritten);
+  s.WriteLn();
+  s.TextColor(15);
+  s.GotoXY(51, 5);
+  WriteStyledLocal(" Time Written : ");
+  Coloured(14, note.TimeWritten);
+  s.WriteLn();
+  s.TextColor(15);
+
+  Coloured(1, kRule);
+  // A damaged count never takes the reader past the fifteen line slots.
+  int last = std::min<int>(note.LineCount, static_cast<int>(kNoteLineSlots));
+  for (int n = 1; n <= last; ++n) {
+    const std::string& line = note.NoteLines[n - 1];
+    if (line.empty()) continue;
+    char number[3];
+    std::snprintf(number, sizeof number, "%02d", n);
+    Coloured(12, " [");
+    Coloured(14, number);
+    Coloured(12, "]");
+    Coloured(9, "-> ");
+    s.TextColor(15);
+    WriteStyledLocal(line);
+    s.WriteLn();
+  }
+  Coloured(1, kRule);
+  s.TextColor(15);
+}
+
+void ShowEmpty() {
+  plat::Screen& s = Scr();
+  s.ClrScr();
+  s.GotoXY(1, 2);
+  s.TextColor(15);
+  WriteStyledLocal(" The note database holds no notes yet.");
+  s.GotoXY(1, 4);
+  WriteStyledLocal(" Press any key to return.");
+  plat::Pc().ReadKey();
+}
+
+}  // namespace
+
+void RunDatabaseReader() {
+  plat::Screen& s = Scr();
+  s.Window(1, 1, 80, 25);
+  s.ClrScr();
+
+  RecordFile file = RecordFileOf<NoteRecord>(Config.DatabaseFile);
+  const int64_t count = file.Count();
+  int64_t current = 0;
+
+  HalfBlockBox(1, 1, 25, 80, 1, 15, true);
+  s.TextColor(11);
+  s.TextBackground(1);
+  s.GotoXY(3, 1);
+  s.Write(" DataFile Reader ");
+  s.GotoXY(3, 25);
+  s.Write(" (>)Forward (<)Reverse ");
+  s.TextBackground(0);
+  s.Window(2, 2, 79, 24);
+  s.ClrScr();
+
+  if (count == 0) {
+    ShowEmpty();
+  } else {
+    for (;;) {
+      ShowNote(ReadNote(file, current), current);
+      uint8_t key = UpperCase(std::string(1, static_cast<char>(plat::Pc().ReadKey())))[0];
+      if (key == kEsc) break;
+      if (key == '>' || key == 'M') {
+        current = current + 1 < count ? current + 1 : 0;
+      } else if (key == '<' || key == 'K') {
+        // The wrap takes the file as it is now: a node may have appended since it was opened.
+        current = current > 0 ? current - 1 : std::max<int64_t>(file.Count() - 1, 0);
+      }
+    }
+  }
+
+  s.Window(1, 1, 80, 25);
+  RestoreScreenStash();
+}
