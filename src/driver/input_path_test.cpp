@@ -147,6 +147,20 @@ TEST_F(DriverTest, TimeUsedUpEndsTheProgramAtTheFirstGetKey) {
   }
 }
 
+TEST_F(DriverTest, StatusRowShowsTimeUsedUpWithALeadingMinus) {
+  const std::pair<int32_t, const char*> cases[] = {{0, "TL: -0:00 "}, {-75, "TL: -1:15 "}};
+  for (const auto& [t, shown] : cases) {
+    DriverStartup();
+    OpenRemote(25, t);
+    // The status row is looked at during DoorExit's pause, before it is cleared.
+    pc.simKeyboard().When(shown, "!");
+    EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+    EXPECT_FALSE(pc.simKeyboard().RulesPending()) << shown;
+    EXPECT_EQ(screen().AttrAt(74, 25), 7);
+    pc.simKeyboard().TakeKey();
+  }
+}
+
 TEST_F(DriverTest, TimeLeftText) {
   const std::pair<int32_t, const char*> cases[] = {
       {0, "00:00:00"},     {-75, "-00:01:15"}, {3725, "01:02:05"},

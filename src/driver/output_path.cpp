@@ -122,7 +122,8 @@ void PositionCursor(int x, int y) {
     case EmuAvatar: SendRemote(Bytes({0x16, 0x08, y & 0xFF, x & 0xFF}), 0); break;
     default: return;
   }
-  Console().GotoXY(x, y);
+  // Off-screen positions leave the cursor where it is; the clamp only keeps the sum in range.
+  Console().GotoXY(std::clamp(x, 0, 255), std::clamp(y, 0, 255));
 }
 
 void SetTextAttr(uint8_t attr) {
