@@ -45,33 +45,52 @@ void ApplyColour(std::string_view p) {
     std::size_t semi = p.find(';');
     int code = AnsiNumber(p.substr(0, semi)) % 256;
     switch (code) {
-      case 0: f = 7; b = 0; d.AnsiBold = d.AnsiBlink = false; break;
+      case 0:
+        f = 7;
+        b = 0;
+        d.AnsiBold = d.AnsiBlink = false;
+        break;
       case 1: d.AnsiBold = true; break;
       case 4: f = 4; break;
       case 5: d.AnsiBlink = true; break;
-      case 7: f = 0; b = 7; d.AnsiBold = d.AnsiBlink = false; break;
-      case 8: f = 0; b = 0; d.AnsiBold = d.AnsiBlink = false; break;
+      case 7:
+        f = 0;
+        b = 7;
+        d.AnsiBold = d.AnsiBlink = false;
+        break;
+      case 8:
+        f = 0;
+        b = 0;
+        d.AnsiBold = d.AnsiBlink = false;
+        break;
       default:
-        if (code >= 30 && code <= 37) f = kAnsiToPc[code - 30];
-        else if (code >= 40 && code <= 47) b = kAnsiToPc[code - 40];
+        if (code >= 30 && code <= 37)
+          f = kAnsiToPc[code - 30];
+        else if (code >= 40 && code <= 47)
+          b = kAnsiToPc[code - 40];
     }
     if (semi == std::string_view::npos) break;
     p.remove_prefix(semi + 1);
   }
-  con.SetTextAttr(static_cast<uint8_t>(b * 16 + f + (d.AnsiBold ? 8 : 0) + (d.AnsiBlink ? 128 : 0)));
+  con.SetTextAttr(
+      static_cast<uint8_t>(b * 16 + f + (d.AnsiBold ? 8 : 0) + (d.AnsiBlink ? 128 : 0)));
 }
 
 void Act(char final, std::string_view p) {
   plat::Screen& con = driver_internal::Console();
   switch (final) {
-    case 'A': case 'B': case 'C': case 'D': {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D': {
       int32_t n = AnsiNumber(p);
       if (n == 0) n = 1;
       static constexpr std::string_view kDirections = "UDRL";
       MoveCursor(CursorArg(n), kDirections[final - 'A']);
       break;
     }
-    case 'H': case 'f': PositionFromParams(p); break;
+    case 'H':
+    case 'f': PositionFromParams(p); break;
     case 'J': con.ClrScr(); break;
     case 'K': con.ClrEol(); break;
     case 'm': ApplyColour(p); break;

@@ -10,9 +10,17 @@ const std::string kEsc = "\x1b";
 
 TEST(AnsiNumber, ReadsWholeDecimalsAndSaturates) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"", 0},      {"12", 12},  {"  7", 7},  {"7 ", 0},       {"1a", 0},
-      {"-3", 0},    {"+3", 0},   {"?7", 0},   {"2147483647", 2147483647},
-      {"2147483648", 2147483647}, {"000000000000000000000000000042", 42},
+      {"", 0},
+      {"12", 12},
+      {"  7", 7},
+      {"7 ", 0},
+      {"1a", 0},
+      {"-3", 0},
+      {"+3", 0},
+      {"?7", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"000000000000000000000000000042", 42},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(AnsiNumber(text), value) << text;
   EXPECT_EQ(AnsiNumber(std::string(500, '9')), 2147483647);
@@ -69,10 +77,20 @@ TEST_F(DriverTest, DisplayTextSetsTheLocalColour) {
   };
   // Each step starts where the one before left the attribute and the bold and blink states.
   const Step steps[] = {
-      {"[1;33;44m", 0x1E}, {"[0m", 0x07},   {"[5;31m", 0x84},   {"[m", 0x07},
-      {"[4m", 0x04},       {"[7m", 0x70},   {"[8m", 0x00},      {"[0;1m", 0x0F},
-      {"[32m", 0x0A},      {"[1;;34m", 0x01}, {"[256m", 0x07},  {"[33;41m", 0x46},
-      {"[" + std::string(300, '9') + "m", 0x46}, {"[99;1m", 0x4E},
+      {"[1;33;44m", 0x1E},
+      {"[0m", 0x07},
+      {"[5;31m", 0x84},
+      {"[m", 0x07},
+      {"[4m", 0x04},
+      {"[7m", 0x70},
+      {"[8m", 0x00},
+      {"[0;1m", 0x0F},
+      {"[32m", 0x0A},
+      {"[1;;34m", 0x01},
+      {"[256m", 0x07},
+      {"[33;41m", 0x46},
+      {"[" + std::string(300, '9') + "m", 0x46},
+      {"[99;1m", 0x4E},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.seq.substr(0, 20));
@@ -92,9 +110,9 @@ TEST_F(DriverTest, DisplayTextShowsWhatIsNoSequence) {
     std::string text, shown;
   };
   const Case cases[] = {
-      {"ab" + kEsc + "[12", "ab" + kEsc + "[212"},        // cut off: last character first
+      {"ab" + kEsc + "[12", "ab" + kEsc + "[212"},  // cut off: last character first
       {"ab" + kEsc + "[", "ab" + kEsc + "["},
-      {kEsc + "x" + kEsc, kEsc + "x" + kEsc},              // ESC without "[" is a glyph
+      {kEsc + "x" + kEsc, kEsc + "x" + kEsc},  // ESC without "[" is a glyph
       // An unknown sequence runs on to the next final letter, which is acted on.
       {kEsc + "[?7hi there" + "Kz", "z"},
       {kEsc + "[?7hXY" + "\x1b[Cz", " z"},

@@ -20,8 +20,8 @@ void SetStatusColours(bool mono) {
   if (mono) {
     d.StatusColor = d.StatusLabelColor = d.StatusTimeColor = d.StatusTimeOutColor =
         d.StatusIdleColor = d.StatusIdleWarnColor = d.StatusNodeColor = d.StatusNameColor =
-            d.StatusAliasColor = d.StatusRateColor = d.StatusSystemColor =
-                d.StatusEmulationColor = d.StatusIdentColor = 112;
+            d.StatusAliasColor = d.StatusRateColor = d.StatusSystemColor = d.StatusEmulationColor =
+                d.StatusIdentColor = 112;
     return;
   }
   d.StatusColor = 27;
@@ -134,9 +134,7 @@ void DriverReady() {
 
 // A count that never falls back: the calendar formula of the DOS days jumps back a day at the
 // leap-day midnight and whenever the clock is set, which would hand the caller free time.
-int32_t ClockSeconds() {
-  return static_cast<int32_t>(plat::Pc().clock().MonotonicMs() / 1000);
-}
+int32_t ClockSeconds() { return static_cast<int32_t>(plat::Pc().clock().MonotonicMs() / 1000); }
 
 int32_t DosClockSeconds(const plat::DosDateTime& t) {
   static constexpr uint32_t kMonthStart[12] = {0,   31,  59,  90,  120, 151,

@@ -93,11 +93,13 @@ TEST(CreditBanner, ShowsOnlyWhileTheRightShiftIsHeld) {
     const bool shown = shift == plat::kRightShift;
     bool found = false;
     for (int row = 1; row <= 25; ++row)
-      found |= pc.screen().RowText(row).find("This program uses software from Moorvale Systems...") == 0;
+      found |=
+          pc.screen().RowText(row).find("This program uses software from Moorvale Systems...") == 0;
     EXPECT_EQ(found, shown);
     EXPECT_EQ(pc.simClock().MonotonicMs(), shown ? 2500 : 0);
     if (shown) {
-      EXPECT_EQ(pc.screen().RowText(4).substr(0, 46), "Driver: Moorvale Fossil/Door Driver Unit v1.01");
+      EXPECT_EQ(pc.screen().RowText(4).substr(0, 46),
+                "Driver: Moorvale Fossil/Door Driver Unit v1.01");
       EXPECT_EQ(pc.screen().RowText(5).substr(0, 19), "Author: Orvel Quint");
       EXPECT_EQ(pc.screen().WhereY(), 7);
     }
@@ -129,11 +131,13 @@ TEST_F(DriverTest, BeforeOpenLinkEveryOperationLeavesTheScreenAlone) {
 }
 
 TEST(DosClockSeconds, CountsSecondsWithoutLeapDays) {
-  EXPECT_EQ(DosClockSeconds({1994, 3, 4, 19, 0, 0}) - DosClockSeconds({1994, 3, 4, 18, 0, 0}), 3600);
+  EXPECT_EQ(DosClockSeconds({1994, 3, 4, 19, 0, 0}) - DosClockSeconds({1994, 3, 4, 18, 0, 0}),
+            3600);
   EXPECT_EQ(DosClockSeconds({1980, 1, 1, 0, 0, 0}), 86400);
   // The leap day and the day after get the same number: the count falls back at midnight.
   EXPECT_EQ(DosClockSeconds({1996, 2, 29, 0, 0, 0}), DosClockSeconds({1996, 3, 1, 0, 0, 0}));
-  EXPECT_EQ(DosClockSeconds({1995, 12, 31, 0, 0, 0}) + 86400, DosClockSeconds({1996, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(DosClockSeconds({1995, 12, 31, 0, 0, 0}) + 86400,
+            DosClockSeconds({1996, 1, 1, 0, 0, 0}));
 }
 
 TEST_F(DriverTest, ClockSecondsIgnoresTheCalendarBeingSet) {

@@ -9,7 +9,10 @@ TEST_F(DriverTest, OpenLinkTakesTheCallersSettings) {
     int32_t port, timeLeft, expectPort, expectTime;
   };
   const Case cases[] = {
-      {0, 60001, 1, 59999}, {-3, 60000, 1, 60000}, {2, -5, 2, -5}, {1, 100000, 1, 59999},
+      {0, 60001, 1, 59999},
+      {-3, 60000, 1, 60000},
+      {2, -5, 2, -5},
+      {1, 100000, 1, 59999},
   };
   for (const Case& c : cases) {
     DriverStartup();

@@ -18,7 +18,8 @@ std::string MinutesSeconds(int32_t seconds) {
 }
 
 void ShowIdle(uint8_t attr) {
-  if (DriverState.StatusRow > 0) DirectWrite(65, DriverState.StatusRow, MinutesSeconds(DriverState.IdleSeconds), attr);
+  if (DriverState.StatusRow > 0)
+    DirectWrite(65, DriverState.StatusRow, MinutesSeconds(DriverState.IdleSeconds), attr);
 }
 
 void ShowTimeLeft(const std::string& text, uint8_t attr) {
@@ -96,7 +97,8 @@ char GetKey() {
         key = driver_internal::FilterLocalKey(static_cast<char>(keyboard.TakeKey()));
         d.IdleSeconds = 0;
       } else if (d.BaudRate != 0 && d.RemoteKeysOn && RemoteCharReady()) {
-        key = driver_internal::FilterRemoteKey(static_cast<char>(driver_internal::Port().Receive()));
+        key =
+            driver_internal::FilterRemoteKey(static_cast<char>(driver_internal::Port().Receive()));
         d.IdleSeconds = 0;
       } else {
         // Only keys that are not taken now (local keys switched off) are waiting: wait a
@@ -168,9 +170,7 @@ std::string InputLine(uint16_t maxLen, bool upperCase) {
         }
         break;
       case kEnter: done = true; break;
-      default:
-        SendRaw(std::string(1, d.InputMask != 0 ? d.InputMask : key));
-        line += key;
+      default: SendRaw(std::string(1, d.InputMask != 0 ? d.InputMask : key)); line += key;
     }
   }
   return line;

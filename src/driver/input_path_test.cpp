@@ -6,7 +6,9 @@ const std::string kEsc = "\x1b";
 
 std::size_t Count(const std::string& haystack, const std::string& needle) {
   std::size_t n = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
   return n;
 }
 
@@ -53,7 +55,7 @@ TEST_F(DriverTest, IdleDisplayCountsUpAndWarnsInTheLastMinute) {
     std::size_t bells;
   };
   const Step steps[] = {
-      {0, "0:00", 27, 0},   {15, "0:00", 27, 0},   {16, "0:16", 27, 0},  {75, "1:15", 27, 0},
+      {0, "0:00", 27, 0},   {15, "0:00", 27, 0},   {16, "0:16", 27, 0},   {75, "1:15", 27, 0},
       {119, "1:59", 27, 0}, {120, "2:00", 154, 3}, {150, "2:30", 154, 3},
   };
   for (const Step& s : steps) {
@@ -76,7 +78,7 @@ TEST_F(DriverTest, InactivityEndsTheProgramAtTheLimit) {
   const std::string message = kEsc + "[1;31;40m\r\n* Keyboard inactivity timeout!\r\n";
   const Case cases[] = {
       {180, 180000, "\a\a\a" + message},  // bells at 2:00, half a second between
-      {30, 30000, message},                      // below a minute: no warning phase
+      {30, 30000, message},               // below a minute: no warning phase
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
@@ -113,7 +115,7 @@ TEST_F(DriverTest, OneMinuteWarningComesOnceUntilTimeIsRaised) {
     std::size_t warnings;
     std::string shown;
   };
-  const Step steps[] = {{61, 0, "1:01  "}, {60, 1, "1:00  "}, {30, 1, "0:30  "},
+  const Step steps[] = {{61, 0, "1:01  "},  {60, 1, "1:00  "}, {30, 1, "0:30  "},
                         {120, 1, "2:00  "}, {60, 2, "1:00  "}, {6000, 2, "100:00"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.timeLeft);
@@ -140,8 +142,8 @@ TEST_F(DriverTest, TimeUsedUpEndsTheProgramAtTheFirstGetKey) {
     OpenRemote(0, c.timeLeft);
     DriverState.CountTime = false;  // as the door runs it
     EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
-    EXPECT_EQ(link().Sent(), kEsc + "[1;31;40m" + c.text +
-                                 "\r\n\r\n* Daily time limit has been exceeded!\r\n");
+    EXPECT_EQ(link().Sent(),
+              kEsc + "[1;31;40m" + c.text + "\r\n\r\n* Daily time limit has been exceeded!\r\n");
     EXPECT_EQ(nowMs() % 1000, 600);  // one idle pass, then DoorExit's half second
     pc.simClock().Advance(400);
   }
@@ -163,8 +165,11 @@ TEST_F(DriverTest, StatusRowShowsTimeUsedUpWithALeadingMinus) {
 
 TEST_F(DriverTest, TimeLeftText) {
   const std::pair<int32_t, const char*> cases[] = {
-      {0, "00:00:00"},     {-75, "-00:01:15"}, {3725, "01:02:05"},
-      {59999, "16:39:59"}, {-2147483647 - 1, "-596523:14:08"},
+      {0, "00:00:00"},
+      {-75, "-00:01:15"},
+      {3725, "01:02:05"},
+      {59999, "16:39:59"},
+      {-2147483647 - 1, "-596523:14:08"},
   };
   for (const auto& [t, text] : cases) {
     DriverState.TimeLeft = t;
@@ -187,8 +192,7 @@ TEST_F(DriverTest, InputLineEditing) {
        "hello world" + Replicate(rub, 6)},
       {"a second Ctrl-Y empties it", 20, false, "", 0, "hello world\x19\x19\r", "",
        "hello world" + Replicate(rub, 11)},
-      {"a full line takes only editing keys", 2, false, "", 0, "abc\t\x18\r", "",
-       "ab\b\b  \b\b"},
+      {"a full line takes only editing keys", 2, false, "", 0, "abc\t\x18\r", "", "ab\b\b  \b\b"},
       {"Tab with 3 characters of room", 5, false, "", 0, "ab\t\r", "ab   ", "ab   "},
       {"Tab with 20 characters of room", 20, false, "", 0, "\tx\r", "     x", "     x"},
       {"a mask hides what is typed", 20, false, "", '*', "abc\r", "abc", "***"},

@@ -73,10 +73,14 @@ void MoveCursor(int n, char direction) {
   plat::Screen& con = Console();
   int64_t x = con.WhereX(), y = con.WhereY();
   switch (direction) {
-    case 'D': case 'd': y += n; break;
-    case 'L': case 'l': x -= n; break;
-    case 'R': case 'r': x += n; break;
-    case 'U': case 'u': y -= n; break;
+    case 'D':
+    case 'd': y += n; break;
+    case 'L':
+    case 'l': x -= n; break;
+    case 'R':
+    case 'r': x += n; break;
+    case 'U':
+    case 'u': y -= n; break;
     default: DriverState.DriverError = ErrBadDirection;
   }
   con.GotoXY(static_cast<int>(std::clamp<int64_t>(x, 1, 80)),
@@ -95,7 +99,8 @@ void ClearScreen() {
   if (!Ready()) return;
   Console().ClrScr();
   switch (DriverState.Emulation) {
-    case EmuPlain: case EmuAvatar: SendRemote("\f", 0); break;
+    case EmuPlain:
+    case EmuAvatar: SendRemote("\f", 0); break;
     // Some terminals clear without homing the cursor; the home makes sure.
     case EmuAnsi: SendRemote("\x1b[2J\x1b[H", 0); break;
   }
@@ -164,6 +169,10 @@ void SetTextAttr(uint8_t attr) {
   Console().SetTextAttr(static_cast<uint8_t>(a + (d.AnsiBlink ? 128 : 0)));
 }
 
-void SetTextFg(uint8_t colour) { SetTextAttr(static_cast<uint8_t>(DriverState.RemoteBg * 16 + colour)); }
+void SetTextFg(uint8_t colour) {
+  SetTextAttr(static_cast<uint8_t>(DriverState.RemoteBg * 16 + colour));
+}
 
-void SetTextBg(uint8_t colour) { SetTextAttr(static_cast<uint8_t>(colour * 16 + DriverState.RemoteFg)); }
+void SetTextBg(uint8_t colour) {
+  SetTextAttr(static_cast<uint8_t>(colour * 16 + DriverState.RemoteFg));
+}

@@ -17,10 +17,10 @@ TEST_F(DriverTest, SetTextAttrSendsOnlyWhatChangedForAnAnsiCaller) {
       {31, "[1;37;44m", 31},
       {23, "[0;44m", 23},
       {20, "[0;31;44m", 20},
-      {0x14, "[44m", 0x14},               // same foreground: only the background
-      {128, "[0;30;40;5m", 0x80},         // blinking black on black
+      {0x14, "[44m", 0x14},                 // same foreground: only the background
+      {128, "[0;30;40;5m", 0x80},           // blinking black on black
       {128 + 0x1E, "[0;1;33;44;5m", 0x9E},  // after a blink the reset comes first
-      {0x1E, "[0;1;33;44m", 0x1E},        // ... and the foreground is repeated
+      {0x1E, "[0;1;33;44m", 0x1E},          // ... and the foreground is repeated
       {0x1E, "[44m", 0x1E},
   };
   for (const Step& s : steps) {
@@ -149,9 +149,12 @@ TEST_F(DriverTest, MoveCursorClampsToTheScreen) {
     uint8_t error;
   };
   const Case cases[] = {
-      {10, 10, 3, 'U', 10, 7, ErrNone},    {10, 10, 3, 'd', 10, 13, ErrNone},
-      {10, 10, 30, 'L', 1, 10, ErrNone},   {70, 10, 99, 'r', 80, 10, ErrNone},
-      {10, 2, 5, 'u', 10, 1, ErrNone},     {10, 10, 1, 'X', 10, 10, ErrBadDirection},
+      {10, 10, 3, 'U', 10, 7, ErrNone},
+      {10, 10, 3, 'd', 10, 13, ErrNone},
+      {10, 10, 30, 'L', 1, 10, ErrNone},
+      {70, 10, 99, 'r', 80, 10, ErrNone},
+      {10, 2, 5, 'u', 10, 1, ErrNone},
+      {10, 10, 1, 'X', 10, 10, ErrBadDirection},
       {10, 10, 2147483647, 'R', 80, 10, ErrNone},
   };
   for (const Case& c : cases) {

@@ -76,7 +76,8 @@ void DrawStatusLine() {
   win.right = 80;
   const plat::TextWindow old = con.GetWindow();
   // Setting the window homes the cursor; an unchanged window is left alone.
-  if (win.top != old.top || win.bottom != old.bottom || win.left != old.left || win.right != old.right)
+  if (win.top != old.top || win.bottom != old.bottom || win.left != old.left ||
+      win.right != old.right)
     con.Window(win.left, win.top, win.right, win.bottom);
   const plat::TextWindow now = con.GetWindow();
   y = std::clamp(y, 1, now.bottom - now.top + 1);

@@ -12,13 +12,37 @@ TEST_F(DriverTest, StatusLineLayout) {
     std::vector<std::pair<int, std::string>> cells;  // text expected from a column on
   };
   const Case cases[] = {
-      {"John Smith", "JOHN SMITH", 2400, false, 1, MtNone, EmuAnsi,
+      {"John Smith",
+       "JOHN SMITH",
+       2400,
+       false,
+       1,
+       MtNone,
+       EmuAnsi,
        {{1, " John Smith "}, {50, "2400 Ansi"}, {44, "    "}, {61, "KP:      TL: "}}},
-      {"John Smith", "Wizard", 14400, false, 1, MtDesqview, EmuPlain,
+      {"John Smith",
+       "Wizard",
+       14400,
+       false,
+       1,
+       MtDesqview,
+       EmuPlain,
        {{1, " Wizard  John Smith "}, {44, "  DV 14400 Mono"}}},
-      {"John Smith", "John Smith", 0, true, 12, MtOs2, EmuAvatar,
+      {"John Smith",
+       "John Smith",
+       0,
+       true,
+       12,
+       MtOs2,
+       EmuAvatar,
        {{36, " Node12 OS/2 Local Avt0 "}}},
-      {"A very long name that runs on and on", "", 0, false, 1, MtWindows, EmuAnsi,
+      {"A very long name that runs on and on",
+       "",
+       0,
+       false,
+       1,
+       MtWindows,
+       EmuAnsi,
        {{1, "   A very long name that "}, {44, " Win"}}},
   };
   for (const Case& c : cases) {
@@ -28,7 +52,8 @@ TEST_F(DriverTest, StatusLineLayout) {
     DriverState.NodeNumber = c.node;
     DriverState.Multitasker = c.multitasker;
     OpenLink(1, c.rate, c.rate, c.name, c.alias, 3600, c.emulation, 25);
-    for (const auto& [col, text] : c.cells) EXPECT_EQ(Cells(col, 25, static_cast<int>(text.size())), text) << col;
+    for (const auto& [col, text] : c.cells)
+      EXPECT_EQ(Cells(col, 25, static_cast<int>(text.size())), text) << col;
     EXPECT_EQ(Cells(70, 25, 11), "TL:        ");
   }
   // Colours of the fields.
@@ -47,8 +72,7 @@ TEST_F(DriverTest, AliasIsDrawnInItsOwnColour) {
 TEST_F(DriverTest, IdentLineAboveARow25StatusLine) {
   DriverState.ShowIdentLine = true;
   OpenLocal(25);
-  EXPECT_EQ(screen().RowText(24),
-            PadRight(" Ravelin Driver Unit v1.01  by Orvel Quint  ", 80));
+  EXPECT_EQ(screen().RowText(24), PadRight(" Ravelin Driver Unit v1.01  by Orvel Quint  ", 80));
   EXPECT_EQ(screen().AttrAt(80, 24), 27);
 
   DriverState.IdentVersion = "0.00";
