@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/link_test_util.h"
 
 namespace plat {
@@ -170,6 +172,22 @@ TEST(StdioLink, DrainGivesUpOnACallerWhoNeverReads) {
   start = LinkNowMs();
   link.Drain();  // the line is gone: at once
   EXPECT_LT(LinkNowMs() - start, 50);
+}
+
+TEST(StdioLink, LastWordsReachASlowCallerAtClose) {
+  Pipes p;
+  ASSERT_GT(fcntl(p.fromDoor[1], F_SETPIPE_SZ, 4096), 0);
+  std::string farewell(20000, 'f');
+  StdioLink link(p.toDoor[0], p.fromDoor[1], -1);
+  link.Transmit(farewell);
+  std::string got;
+  std::thread caller([&] {
+    usleep(20000);
+    got = ReadN(p.callerIn(), farewell.size());
+  });
+  link.Close();
+  caller.join();
+  EXPECT_EQ(got.size(), farewell.size());
 }
 
 TEST(StdioLink, SetsRawModeOnATerminalAndGivesItBack) {

@@ -126,8 +126,8 @@ void StreamLink::Drain() {
 void StreamLink::Fill() {
   if (lost_ || inFd_ < 0) return;
   if (input_.size() - inputPos_ >= kInputLimit) return;
-  if (inputPos_ > 0 && inputPos_ == input_.size()) {
-    input_.clear();
+  if (inputPos_ >= kFlushAt || inputPos_ == input_.size()) {  // what was taken is let go
+    input_.erase(0, inputPos_);
     inputPos_ = 0;
   }
   uint8_t buf[4096];
@@ -193,7 +193,9 @@ void StreamLink::Lose() {
 void StreamLink::Close() {
   if (closed_) return;
   closed_ = true;
-  Flush();
+  // The last words (a farewell after which the program simply ends) still reach a caller who
+  // reads, within the drain timeout.
+  if (!queue_.empty()) Drain();
   Restore();
   if (owned_) {
     if (inFd_ >= 0) close(inFd_);
