@@ -50,6 +50,15 @@ class Platform {
   // every exit path; safe to call twice.
   virtual void Shutdown();
 
+  // Local lines written from now on are held back, in order, and shown nowhere yet: the door
+  // holds them until it knows whether its caller sits at this machine.
+  virtual void HoldStream() {}
+  // Shows the held lines, and those that follow: on the terminal when the caller is local (the
+  // terminal is then the sysop's, even where it first looked like the caller's channel), else
+  // where the lines of a headless screen go. Lines still held when the program ends are written
+  // to the standard error stream.
+  virtual void ReleaseStream(bool callerIsLocal) { (void)callerIsLocal; }
+
  protected:
   Screen screen_;
   std::unique_ptr<Keyboard> keyboard_;

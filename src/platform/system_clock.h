@@ -1,0 +1,14 @@
+#pragma once
+// The machine's own clock: local date and time, a monotonic millisecond count, plain sleeps.
+#include "platform/clock.h"
+
+namespace plat {
+
+class SystemClock : public Clock {
+ public:
+  DosDateTime Now() override;
+  int64_t MonotonicMs() override;
+  void Sleep(int ms) override;
+};
+
+}  // namespace plat
