@@ -1,0 +1,19 @@
+#include "door/carrier_check.h"
+
+#include "common/common_unit.h"
+#include "common/serial_port.h"
+#include "common/styled_writer.h"
+#include "door/door_state.h"
+#include "platform/platform.h"
+
+void CheckCarrier() {
+  if (DoorState.PortNumber == 0) return;
+  if (PortCarrier(DoorState.PortNumber)) return;
+  PutLine("");
+  WriteStyledLocal("Carrier LOST! Program Aborted!");
+  plat::Pc().Delay(1000);
+  plat::Screen& s = plat::Pc().screen();
+  s.SetTextAttr(7);
+  s.ClrScr();
+  ShutDown();
+}

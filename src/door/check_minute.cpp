@@ -1,0 +1,43 @@
+#include "door/check_minute.h"
+
+#include "common/config.h"
+#include "common/styled_writer.h"
+#include "common/time_texts.h"
+#include "door/carrier_check.h"
+#include "door/door_state.h"
+#include "door/status_bar.h"
+#include "driver/driver.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr int kMinutesCol = 74, kBarRow = 25;
+}
+
+void CheckMinute() {
+  CheckCarrier();
+  std::string now = TimeString24();
+  if (now == DoorState.LastMinute) return;
+  SetText(DoorState.LastMinute, now, kLastMinuteLen);
+  --DoorState.MinutesLeft;
+
+  plat::Screen& s = plat::Pc().screen();
+  int x = s.WhereX(), y = s.WhereY();
+  uint8_t attr = s.TextAttr();
+  s.GotoXY(kMinutesCol, kBarRow);
+  s.SetTextAttr(0x1F);  // white on blue, as the bar
+  s.Write(MinutesText(DoorState.MinutesLeft).substr(0, 80 - kMinutesCol));
+  s.SetTextAttr(attr);
+  s.TextBackground(0);
+
+  if (DoorState.MinutesLeft <= 0) {
+    DisplayText("", 2);
+    SetColour(14);
+    PutText("Time Expired.");
+    plat::Pc().Delay(2000);
+    ClearScreen();
+    throw plat::ProgramExit{0};
+  }
+  PositionCursor(x, y);
+  s.TextColor(Config.ColorMessageText);
+}

@@ -1,0 +1,27 @@
+#include "door/door_paths.h"
+
+#include "common/string_utils.h"
+#include "door/door_state.h"
+
+std::string WithSeparator(const std::string& path) {
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
+  return path + (path.find('\\') != std::string::npos ? "\\" : "/");
+}
+
+std::string HomeDirFrom(const std::optional<std::string>& quvel) {
+  if (!quvel || quvel->empty()) return "";
+  // The separator may be a 61st character: cutting it off again would run the directory
+  // into every file name built on it.
+  return UpperCase(WithSeparator(quvel->substr(0, kDoorPathLen)));
+}
+
+std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
+  std::optional<std::string> drop;
+  for (const std::string& arg : args) {
+    if (arg.size() < 3 || (arg[0] != '/' && arg[0] != '-')) continue;
+    std::string upper = UpperCase(arg);
+    if (upper.compare(1, 2, "D:") != 0) continue;
+    drop = upper.substr(3, kDoorPathLen);
+  }
+  return drop;
+}

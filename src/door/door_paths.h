@@ -1,0 +1,20 @@
+#pragma once
+// Where the door finds its own files (the home directory, from QUVEL) and the BBS's drop files
+// (the drop directory, from the command line). Both are kept upper-cased and end in a
+// separator; DOS-style paths ("C:\RA\NODE1") get "\", any other path gets "/".
+#include <optional>
+#include <string>
+#include <vector>
+
+// path with a separator at its end: unchanged when its last character is "\" or "/";
+// otherwise "\" when it holds a "\" anywhere, else "/". An empty path gives "/".
+std::string WithSeparator(const std::string& path);
+
+// The home directory from the value of QUVEL: empty when unset or empty; otherwise its first
+// 60 characters, upper-cased, ending in a separator.
+std::string HomeDirFrom(const std::optional<std::string>& quvel);
+
+// The drop-directory parameter: the last parameter that starts with "/" or "-" followed by
+// "D:" (in any case); the characters after its "D:" (at most 60), upper-cased. None when no
+// parameter names one.
+std::optional<std::string> DropParameter(const std::vector<std::string>& args);

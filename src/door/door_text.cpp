@@ -1,0 +1,49 @@
+#include "door/door_text.h"
+
+#include "common/common_unit.h"
+#include "common/config.h"
+#include "common/serial_port.h"
+#include "common/styled_writer.h"
+#include "door/carrier_check.h"
+#include "door/check_minute.h"
+#include "door/door_state.h"
+
+const char* const kHeaderCredit = "A Note For Every Caller";
+const char* const kFarewellCredit = "Your note is in good hands.";
+
+namespace {
+constexpr std::size_t kBarWidth = 79, kHeaderRoom = 62;
+}
+
+std::string HeaderBarText(const std::string& headerText) {
+  std::string bar = " " + ProgramName + " v" + ProgramVersion + " ";
+  if (!headerText.empty()) {
+    bar += " ";
+    if (headerText.size() < kHeaderRoom) bar += std::string(kHeaderRoom - headerText.size(), ' ');
+    return bar + headerText + " ";
+  }
+  std::string credit = kHeaderCredit;
+  if (bar.size() + credit.size() < kBarWidth)
+    bar += std::string(kBarWidth - bar.size() - credit.size(), ' ');
+  return bar + credit;
+}
+
+std::string LineChars(int n) {
+  char horizontal = Config.LineType.size() > 4 ? Config.LineType[4] : '\xC4';
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, horizontal);
+}
+
+void WriteHeaderBar(const std::string& headerText) {
+  SetColour(static_cast<uint8_t>((Config.ColorHeaderBackground & 7) << 4 |
+                                 (Config.ColorHeaderText & 15)));
+  PutText(HeaderBarText(headerText));
+}
+
+void WaitForEnter() {
+  CheckCarrier();
+  CheckMinute();
+  for (;;) {
+    CheckCarrier();
+    if (PortReadChar(DoorState.PortNumber) == '\r') return;
+  }
+}

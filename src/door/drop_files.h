@@ -1,0 +1,58 @@
+#pragma once
+// The BBS's drop files.
+//
+// DORINFO1.DEF: a text file of 12 lines (CR LF or LF line ends; a last line without one; lines
+// after the 12th are ignored):
+//    1 BBS name (unused)          7 caller's first name (60)
+//    2 sysop first name (unused)  8 caller's last name (60)
+//    3 sysop last name (unused)   9 caller's location (60)
+//    4 port, "COM2" (35)         10 graphics mode: 0 plain, 1 ANSI, above 1 counts as 1
+//    5 "19200 BAUD,N,8,1" (35)   11 security level
+//    6 network flag (unused)     12 minutes left (80)
+// Lines 10 and 11 must start with a number (leading blanks allowed); anything else is the
+// run-time error "Invalid numeric format".
+//
+// EXITINFO.BBS (RemoteAccess 2.0x): 2363 bytes; only the caller's alias is taken from it, the
+// length-prefixed string of at most 35 characters at offset 507.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+constexpr int kDorinfoLines = 12;
+constexpr int64_t kExitInfoSize = 2363;
+constexpr std::size_t kExitInfoAliasOffset = 507;
+
+struct DorinfoFields {
+  std::string PortLine;    // line 4, at most 35 characters
+  std::string RateLine;    // line 5, at most 35
+  std::string FirstName;   // line 7, at most 60, as written
+  std::string LastName;    // line 8, at most 60
+  std::string Location;    // line 9, at most 60
+  int16_t GraphicsMode = 0;
+  uint16_t SecurityLevel = 0;
+  std::string MinutesLine;  // line 12, at most 80
+  int LinesFound = 0;       // lines the file holds (a file with fewer than 12 is refused)
+};
+
+// The DORINFO file the door reads in dropDir: "Dorinfo1.Def" when there is one, otherwise the
+// only DORINFOx.DEF there (x a digit or a letter, as BBS packages number their nodes); none
+// when there is neither or several.
+std::optional<std::string> FindDorinfo(const std::string& dropDir);
+
+// Reads the fields of a DORINFO file; LinesFound tells whether all 12 lines were there.
+DorinfoFields ReadDorinfo(const std::string& path);
+
+// The alias of a 2363-byte EXITINFO.BBS; call only for a file of that size.
+std::string ReadExitInfoAlias(const std::string& path);
+
+// "McDONALD" becomes "Mcdonald": lower case, the first character upper case.
+std::string NormaliseName(const std::string& name);
+// "NEW YORK, NY" becomes "New York, Ny": lower case, upper case first and after every blank.
+std::string NormaliseLocation(const std::string& location);
+// FirstName and LastName joined by a blank; FirstName alone when LastName is empty (BBS
+// packages that put an alias on line 7 leave line 8 empty). At most 60 characters.
+std::string JoinFullName(const std::string& first, const std::string& last);
+// The port of line 4: its fourth character read as a number (COM0 gives 0, local mode).
+int16_t PortFromLine(const std::string& portLine);
+// The rate of line 5: the text before its first blank read as a number, taken unsigned.
+uint16_t RateFromLine(const std::string& rateLine);
