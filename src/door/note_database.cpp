@@ -2,6 +2,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/record_file.h"
 #include "door/door_state.h"
 #include "platform/platform.h"
 
@@ -40,51 +41,17 @@ bool NoteDatabaseSizeValid() {
 }
 
 void AppendNote(const NoteRecord& note) {
-  NoteRecord record = NewNoteRecord(ProgramName, ProgramVersion);
-  std::string banner = record.RecordBanner;
-  uint8_t stop = record.RecordBannerStop;
-  record = note;
-  record.RecordBanner = banner;
-  record.RecordBannerStop = stop;
-  NoteBytes bytes = record.ToBytes();
-
-  // Every write goes to the end of the file, so the record lands after whatever another node
-  // appended before it took the lock.
-  plat::DosFile file(plat::Pc().dos(), NoteDatabasePath(), plat::DosFile::Mode::kAppend);
-  {
-    LockGuard lock(file, plat::DosFile::Lock::kExclusive);
-    int64_t size = file.Size();
-    // A tail that is not a whole record is no note: the new record takes its place.
-    if (size % kRecordSize != 0) {
-      size -= size % kRecordSize;
-      file.Truncate(size);
-    }
-    try {
-      file.Write(bytes.data(), bytes.size());
-    } catch (...) {
-      try {
-        file.Truncate(size);
-      } catch (...) {
-      }
-      throw;
-    }
-  }
-  file.Close();
+  NoteRecord record = note;
+  NoteRecord fresh = NewNoteRecord(ProgramName, ProgramVersion);
+  record.RecordBanner = fresh.RecordBanner;
+  record.RecordBannerStop = fresh.RecordBannerStop;
+  RecordFile file = RecordFileOf<NoteRecord>(NoteDatabasePath());
+  AppendRecord(file, record);
 }
 
 std::optional<NoteRecord> ReadCurrentNote() {
-  plat::Dos& dos = plat::Pc().dos();
-  std::string path = NoteDatabasePath();
-  if (!dos.FileExists(path)) return std::nullopt;
-  plat::DosFile file(dos, path, plat::DosFile::Mode::kReadOnly);
-  NoteBytes bytes;
-  {
-    LockGuard lock(file, plat::DosFile::Lock::kShared);
-    int64_t records = file.Size() / kRecordSize;
-    if (records == 0) return std::nullopt;
-    file.Seek((records - 1) * kRecordSize);
-    file.ReadExact(bytes.data(), bytes.size());
-  }
-  file.Close();
-  return NoteRecord::FromBytes(bytes);
+  RecordFile file = RecordFileOf<NoteRecord>(NoteDatabasePath());
+  int64_t records = file.Count();
+  if (records == 0) return std::nullopt;
+  return ReadRecord<NoteRecord>(file, records - 1);
 }

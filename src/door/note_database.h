@@ -13,6 +13,10 @@
 
 #include "formats/note_record.h"
 
+constexpr int kNoteLines = static_cast<int>(kNoteLineSlots);
+// A note as it is stored: the record itself.
+using StoredNote = NoteRecord;
+
 // HomeDir + the configuration's DatabaseFile, as the door names the file.
 std::string NoteDatabasePath();
 

@@ -29,6 +29,7 @@ std::string DosErrorText(int code) {
     case 103: return "File not open";
     case 104: return "File not open for input";
     case 105: return "File not open for output";
+    case 106: return "Invalid numeric format";
     default: return "Input/output error";
   }
 }

@@ -1,0 +1,228 @@
+#include "door/door_startup.h"
+
+#include <optional>
+
+#include "common/common_unit.h"
+#include "common/config.h"
+#include "common/file_tests.h"
+#include "common/string_utils.h"
+#include "common/styled_writer.h"
+#include "common/time_texts.h"
+#include "door/door_lists.h"
+#include "door/door_log.h"
+#include "door/door_paths.h"
+#include "door/door_state.h"
+#include "door/drop_files.h"
+#include "door/note_database.h"
+#include "door/title_screen.h"
+#include "driver/driver.h"
+#include "formats/locked_user_record.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int32_t kConfigSize = static_cast<int32_t>(kConfigRecordSize);
+constexpr int32_t kLockedUsersSize = static_cast<int32_t>(kLockedUsersFileSize);
+
+// A start-up message: on the local screen only, then a line break.
+void Say(const std::string& text) {
+  WriteStyledLocal(text);
+  plat::Pc().screen().WriteLn();
+}
+
+[[noreturn]] void Refuse() { throw plat::ProgramExit{0}; }
+
+void ShowBanner() {
+  Say("");
+  Say("\xF9 " + ProgramName + " v" + ProgramVersion + " - Note To All Users Door \xF9");
+  Say("  A note for every caller, from the " + ProgramAuthor);
+  Say("");
+  plat::Pc().Delay(550);
+}
+
+// The drop-directory parameter sets DropDir; one that names a file sets the DORINFO file as
+// well, and its directory is the drop directory.
+std::optional<std::string> TakeDropParameter(const std::vector<std::string>& args) {
+  std::optional<std::string> drop = DropParameter(args);
+  if (!drop) return std::nullopt;
+  if (!drop->empty() && plat::Pc().dos().FileExists(*drop)) {
+    std::size_t cut = drop->find_last_of("\\/");
+    DoorState.DropDir = cut == std::string::npos ? "" : drop->substr(0, cut + 1);
+    return drop;
+  }
+  DoorState.DropDir = WithSeparator(*drop);
+  return std::nullopt;
+}
+
+void CheckConfigFile() {
+  std::string path = DoorState.HomeDir + ProgramName + ".Cfg";
+  if (!FileExists(path)) {
+    Say("\xFA Configuration File not found! Refer to Documentation \xFA");
+    if (!DoorState.HomeDir.empty()) Say("\xFA Path: " + DoorState.HomeDir);
+    Refuse();
+  }
+  if (FileSizeOf(path) != kConfigSize) {
+    Say("");
+    Say("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " + ProgramName +
+        " v" + ProgramVersion + " \xFA");
+    Say("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
+    Refuse();
+  }
+}
+
+void ReadConfig() {
+  plat::DosFile file(plat::Pc().dos(), DoorState.HomeDir + ProgramName + ".Cfg",
+                     plat::DosFile::Mode::kReadOnly);
+  ConfigBytes bytes;
+  file.ReadExact(bytes.data(), bytes.size());
+  file.Close();
+  Config = ConfigRecord::FromBytes(bytes);
+}
+
+DorinfoFields ReadDropFile(const std::optional<std::string>& named) {
+  std::optional<std::string> path = named ? named : FindDorinfo(DoorState.DropDir);
+  if (!path) {
+    Say("\xFA " + DoorState.DropDir + "Dorinfo1.Def file can't be found \xFA");
+    Refuse();
+  }
+  DorinfoFields fields = ReadDorinfo(*path);
+  if (fields.LinesFound < kDorinfoLines) {
+    Say("\xFA " + *path + " is incomplete \xFA");
+    Say("\xFA It holds " + std::to_string(fields.LinesFound) + " lines; the door needs all 12 \xFA");
+    Refuse();
+  }
+  return fields;
+}
+
+void ReadExitInfo() {
+  std::string path = DoorState.DropDir + "ExitInfo.BBS";
+  int32_t size = FileSizeOf(path);
+  if (size == kExitInfoSize) {
+    SetText(DoorState.BbsAlias, ReadExitInfoAlias(path), kBbsAliasLen);
+    DoorState.HaveExitInfo = true;
+  } else if (size >= 0) {
+    Say("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA ");
+    plat::Pc().Delay(1500);
+  }
+}
+
+void TakeCaller(const DorinfoFields& f) {
+  DoorStateRecord& d = DoorState;
+  d.PortNumber = PortFromLine(f.PortLine);
+  d.MinutesLeft = StrToInt(f.MinutesLine);
+  SetText(d.Location, NormaliseLocation(f.Location), kDoorNameLen);
+  d.ConnectRate = RateFromLine(f.RateLine);
+  SetText(d.FirstName, NormaliseName(f.FirstName), kDoorNameLen);
+  SetText(d.LastName, NormaliseName(f.LastName), kDoorNameLen);
+  SetText(d.FullName, JoinFullName(d.FirstName, d.LastName), kDoorNameLen);
+  d.GraphicsMode = f.GraphicsMode;
+  d.SecurityLevel = f.SecurityLevel;
+}
+
+void TakeConfig() {
+  ReadConfig();
+  DoorStateRecord& d = DoorState;
+  SetText(d.BbsName, Config.BbsName, kDoorNameLen);
+  SetText(d.SysopName, Config.SysopName, kDoorNameLen);
+  std::string base = Config.BulletinFile.substr(0, kBulletinBaseLen);
+  bool hasExtension = base.substr(0, 8).find('.') != std::string::npos;
+  SetText(d.BulletinBase, base.empty() || hasExtension ? ProgramName : base, kBulletinBaseLen);
+}
+
+void LoadLists() {
+  DoorStateRecord& d = DoorState;
+  std::string aliasPath = d.HomeDir + "alias.Cfg";
+  if (Config.CheckAlias && FileExists(aliasPath)) {
+    d.AliasList = ReadAliasList(aliasPath);
+    d.HaveAliasList = true;
+  }
+  d.MayEnterNote = true;
+  std::string lockedPath = d.HomeDir + "NoNote.Cfg";
+  if (FileExists(lockedPath)) {
+    if (FileSizeOf(lockedPath) != kLockedUsersSize) {
+      Say("\xFA The file NoNote.CFG has an invalid file size.");
+      Say("\xFA It is either corrupt, or in an invalid format.");
+      Say("");
+      Refuse();
+    }
+    if (IsLockedUser(lockedPath, d.FullName)) d.MayEnterNote = false;
+  }
+}
+
+void CheckCallerAndDatabase() {
+  DoorStateRecord& d = DoorState;
+  // Any mode but plain text is ANSI: a negative value from a damaged drop file must not reach
+  // the driver as an emulation it does not know.
+  if (d.GraphicsMode != 0) d.GraphicsMode = 1;
+  if (d.GraphicsMode == 0) {
+    Say("\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA");
+    Refuse();
+  }
+  if (!NoteDatabaseSizeValid()) {
+    Say("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
+    Say("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
+    Refuse();
+  }
+}
+
+void OpenCallerLink() {
+  DoorStateRecord& d = DoorState;
+  OpenLink(d.PortNumber, d.ConnectRate, d.ConnectRate, d.FullName, d.FullName, d.MinutesLeft,
+           static_cast<uint8_t>(d.GraphicsMode), 0);
+  DriverStateRecord& s = DriverState;
+  s.InactivitySeconds = 600;
+  SetText(s.BoardName, d.BbsName, kCallerNameLen);
+  SetText(s.CallerLocation, d.Location, kCallerLocationLen);
+  SetText(s.CallerName, d.FullName, kCallerNameLen);
+  s.CallerSecurity = d.SecurityLevel;
+  SetText(s.BoardSysop, d.SysopName, kCallerNameLen);
+  s.PlainLocalMono = false;
+  s.IdleWarned = true;
+  s.MinuteWarned = true;
+  s.CountTime = false;
+}
+
+void ReportSystem() {
+  switch (DriverState.Multitasker) {
+    case MtDesqview:
+      WriteStyledLocal("\xFA DESQview Detected (Window " + std::to_string(DriverState.DesqviewWindow) +
+                       " ) \xFA");
+      break;
+    case MtOs2: WriteStyledLocal("\xFA OS/2 Detected \xFA"); break;
+    case MtWindows: WriteStyledLocal("\xFA Windows Detected \xFA"); break;
+    default: WriteStyledLocal("\xFA No Multitasker Detected \xFA"); break;
+  }
+  plat::Pc().screen().WriteLn();
+  if (DriverState.ShareLoaded) Say("\xFA SHARE detected \xFA");
+  plat::Pc().Delay(300);
+}
+
+}  // namespace
+
+void DoorStartup(const std::vector<std::string>& args, const CallerKnownHook& callerKnown) {
+  plat::DosDateTime now = plat::Pc().clock().Now();
+  plat::Pc().Randomize(static_cast<uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 +
+                                             now.hundredths));
+  ShowBanner();
+
+  DoorStateRecord& d = DoorState;
+  SetText(d.LastMinute, TimeString24(), kLastMinuteLen);
+  d.EntryCount = 0;
+  d.HomeDir = HomeDirFrom(plat::Pc().dos().GetEnv("QUVEL"));
+  d.DropDir.clear();
+  std::optional<std::string> namedDropFile = TakeDropParameter(args);
+
+  CheckConfigFile();
+  DorinfoFields fields = ReadDropFile(namedDropFile);
+  TakeCaller(fields);
+  if (callerKnown) callerKnown(d.PortNumber != 0);
+  ReadExitInfo();
+  TakeConfig();
+  LoadLists();
+  StartLog();
+  CheckCallerAndDatabase();
+  OpenCallerLink();
+  ReportSystem();
+  ShowTitleScreen();
+}

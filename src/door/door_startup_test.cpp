@@ -1,0 +1,281 @@
+#include "door/door_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "door/door_state.h"
+#include "door/door_test_util.h"
+#include "driver/driver_state.h"
+
+namespace {
+
+using door_test::DoorRun;
+using door_test::ReadFile;
+using door_test::WriteFile;
+
+// Every refusal ends the door with exit code 0 and its lines on the sysop's screen, before the
+// caller has been sent anything.
+struct Refusal {
+  const char* name;
+  void (*setUp)(DoorRun&);
+  std::vector<std::string> lines;  // "{home}" and "{drop}" stand for the directories
+  bool configWritten = true;
+  bool dorinfoWritten = true;
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
+  const std::vector<Refusal> cases = {
+      {"no configuration", [](DoorRun&) {},
+       {"\xFA Configuration File not found! Refer to Documentation \xFA", "\xFA Path: {home}"},
+       false},
+      {"configuration of the older size",
+       [](DoorRun& r) { WriteFile(r.Home("Brimlet.Cfg"), std::string(435, 'x')); },
+       {"\xFA Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xFA",
+        "\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA"},
+       false},
+      {"no drop file", [](DoorRun&) {}, {"\xFA {drop}Dorinfo1.Def file can't be found \xFA"}, true,
+       false},
+      {"drop file of 9 lines",
+       [](DoorRun& r) { WriteFile(r.Drop("DORINFO1.DEF"), "A\nB\nC\nCOM1\n0\n0\nX\nY\nZ\n"); },
+       {"{drop}Dorinfo1.Def is incomplete \xFA",
+        "\xFA It holds 9 lines; the door needs all 12 \xFA"}, true, false},
+      {"locked-users file of the wrong size",
+       [](DoorRun& r) { WriteFile(r.Home("NoNote.Cfg"), std::string(7750, '\0')); },
+       {"\xFA The file NoNote.CFG has an invalid file size.",
+        "\xFA It is either corrupt, or in an invalid format."}},
+      {"caller without ANSI", [](DoorRun& r) { r.dorinfo().graphics = "0"; },
+       {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"}},
+      {"database not whole records",
+       [](DoorRun& r) {
+         r.config().DatabaseFile = "notes.dat";
+         WriteFile(r.Home("notes.dat"), std::string(4110, '\0'));
+       },
+       {"\xFA NOTES.DAT is corrupt or invalid \xFA",
+        "\xFA Please delete it so that Brimlet can function properly \xFA"}},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorRun run;
+    c.setUp(run);
+    EXPECT_EQ(run.Run(c.configWritten, c.dorinfoWritten), 0) << run.Report();
+    std::string screen = run.Screen();
+    for (std::string line : c.lines) {
+      std::string home = Upper(run.home()) + "/", drop = Upper(run.home()) + "/DROP/";
+      if (auto at = line.find("{home}"); at != std::string::npos) line.replace(at, 6, home);
+      if (auto at = line.find("{drop}"); at != std::string::npos) line.replace(at, 6, drop);
+      EXPECT_NE(screen.find(line), std::string::npos) << "missing: " << line << "\n" << screen;
+    }
+    EXPECT_EQ(run.caller().Sent(), "");
+  }
+}
+
+TEST(DoorStartup, NoConfigurationWithoutHomeDirectoryShowsNoPath) {
+  DoorRun run;
+  run.pc().dos().SetEnv("QUVEL", std::nullopt);
+  EXPECT_EQ(run.Run(false), 0);
+  EXPECT_NE(run.Screen().find("Configuration File not found!"), std::string::npos);
+  EXPECT_EQ(run.Screen().find("Path:"), std::string::npos);
+}
+
+TEST(DoorStartup, CallerWithoutAnsiLeavesTheRanLine) {
+  DoorRun run;
+  run.dorinfo().graphics = "0";
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_NE(run.Log().find(": John Doe ran Brimlet\r\n"), std::string::npos) << run.Log();
+}
+
+TEST(DoorStartup, ANonNumericSecurityLevelIsARunTimeError) {
+  DoorRun run;
+  run.dorinfo().security = "high";
+  EXPECT_EQ(run.Run(), 106);
+  EXPECT_NE(run.Report().find("Runtime error 106: Invalid numeric format"), std::string::npos)
+      << run.Report();
+}
+
+// The caller's data as the drop file gives it, normalised and cut where the door keeps it.
+TEST(DoorStartup, FillsTheDoorAndDriverStateFromTheDropFile) {
+  DoorRun run;
+  run.dorinfo().first = "o'REILLY";
+  run.dorinfo().last = "McDONALD";
+  run.dorinfo().location = "NEW YORK, NY";
+  run.dorinfo().port = "COM2";
+  run.dorinfo().graphics = "2";
+  run.dorinfo().minutes = "  30";
+  run.config().BulletinFile = "NEWS.TXT";
+  run.caller().DropCarrierWhen("Enter");
+  run.Run();
+  const DoorStateRecord& d = DoorState;
+  EXPECT_EQ(d.FullName, "O'reilly Mcdonald");
+  EXPECT_EQ(d.Location, "New York, Ny");
+  EXPECT_EQ(d.PortNumber, 2);
+  EXPECT_EQ(d.ConnectRate, 38400);
+  EXPECT_EQ(d.GraphicsMode, 1);
+  EXPECT_EQ(d.SecurityLevel, 100);
+  EXPECT_EQ(d.MinutesLeft, 30);
+  EXPECT_EQ(d.BulletinBase, "Brimlet");
+  EXPECT_EQ(d.BbsName, "Noname BBS");
+  EXPECT_EQ(DriverState.CallerName, "O'reilly Mcdonald");
+  EXPECT_EQ(DriverState.CallerLocation, "New York, Ny");
+  EXPECT_EQ(DriverState.BoardSysop, "System Operator");
+  EXPECT_EQ(DriverState.InactivitySeconds, 600);
+  EXPECT_FALSE(DriverState.CountTime);
+  EXPECT_EQ(DriverState.Emulation, EmuAnsi);
+}
+
+TEST(DoorStartup, BulletinBaseKeepsAPathWithoutExtension) {
+  DoorRun run;
+  run.config().BulletinFile = "C:\\BBS\\NEWS";
+  run.caller().DropCarrierWhen("Enter");
+  run.Run();
+  EXPECT_EQ(DoorState.BulletinBase, "C:\\BBS\\NEWS");
+}
+
+// Every DORINFO1.DEF as today's BBS packages write it starts the door.
+TEST(DoorStartup, EveryPackagesDropFileStartsTheDoor) {
+  struct Case {
+    const char* dir;
+    std::string fullName;
+    int port;
+  };
+  const std::vector<Case> cases = {
+      {"enigma/remote", "Ghost Ghost", 1},     {"enigma/remote-0.4.0", "Ghost Ghost", 1},
+      {"enigma/sysop", "Ghost Ghost", 1},      {"mystic/local", "Ghost", 0},
+      {"mystic/remote", "Ghost", 1},           {"mystic/remote-dos", "Ghost", 1},
+      {"synchronet/local", "Ghost", 0},        {"synchronet/remote", "Ghost", 1},
+      {"synchronet/remote-dos", "Ghost", 1},   {"synchronet/remote-realname", "John O'reilly", 1},
+      {"synchronet/remote-lowercase", "Ghost", 1}, {"synchronet/sysop", "Ghost", 1},
+      {"wwiv/local", "Ghost", 0},              {"wwiv/remote", "Ghost", 1},
+      {"wwiv/remote-noalias", "John O'reilly", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    DoorRun run;
+    std::string from = door_test::FixtureDir() + "/" + c.dir;
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+      std::filesystem::copy_file(entry.path(), run.Drop(entry.path().filename().string()));
+    if (c.port == 0) {
+      run.keys().When("To Continue: ", "\r");
+      run.keys().When("Make A Selection: ", "Q");
+    } else {
+      run.caller().When("Enter", "\r");
+      run.caller().When("Read Current Message", "Q");
+    }
+    EXPECT_EQ(run.Run(true, false), 0) << run.Report() << run.Screen();
+    EXPECT_EQ(DoorState.FullName, c.fullName);
+    EXPECT_EQ(DoorState.PortNumber, c.port);
+    EXPECT_NE(run.Log().find(": " + c.fullName + " exited Brimlet\r\n"), std::string::npos)
+        << run.Log();
+  }
+}
+
+TEST(DoorStartup, FindsTheOnlyNumberedDropFileOrOneNamedOnTheCommandLine) {
+  {
+    DoorRun run;
+    WriteFile(run.Drop("DORINFOA.DEF"), run.dorinfo().Text());
+    run.caller().DropCarrierWhen("Enter");
+    run.Run(true, false);
+    EXPECT_EQ(DoorState.FullName, "John Doe");
+  }
+  {
+    DoorRun run;
+    std::filesystem::create_directories(run.Home("node7"));
+    WriteFile(run.Home("node7/door.def"), run.dorinfo().Text());
+    WriteFile(run.Home("node7/EXITINFO.BBS"), std::string(100, '\0'));
+    run.args() = {"-d:" + run.Home("node7/door.def")};
+    run.caller().DropCarrierWhen("Enter");
+    run.Run(true, false);
+    EXPECT_EQ(DoorState.FullName, "John Doe");
+    EXPECT_EQ(DoorState.DropDir, Upper(run.Home("node7/")));
+    // The EXITINFO.BBS beside the named file is the one looked at.
+    EXPECT_NE(run.Lines().find("Exitinfo.BBS file is not in RemoteAccess 2.0x format"),
+              std::string::npos);
+  }
+  {
+    DoorRun run;
+    WriteFile(run.Drop("DORINFO2.DEF"), run.dorinfo().Text());
+    WriteFile(run.Drop("DORINFO3.DEF"), run.dorinfo().Text());
+    EXPECT_EQ(run.Run(true, false), 0);
+    EXPECT_NE(run.Screen().find("Dorinfo1.Def file can't be found"), std::string::npos);
+  }
+}
+
+TEST(DoorStartup, ExitInfoGivesTheBbsAliasOnlyAtItsOwnSize) {
+  {
+    DoorRun run;
+    std::string exitInfo(2363, '\0');
+    exitInfo[507] = 60;  // a length byte past the field: at most 35 characters count
+    exitInfo.replace(508, 35, "Ghost" + std::string(30, '!'));
+    WriteFile(run.Drop("EXITINFO.BBS"), exitInfo);
+    run.caller().DropCarrierWhen("Enter");
+    run.Run();
+    EXPECT_TRUE(DoorState.HaveExitInfo);
+    EXPECT_EQ(DoorState.BbsAlias, "Ghost" + std::string(30, '!'));
+  }
+  {
+    DoorRun run;
+    WriteFile(run.Drop("EXITINFO.BBS"), std::string(2000, '\0'));
+    run.caller().DropCarrierWhen("Enter");
+    int64_t before = run.pc().simClock().MonotonicMs();
+    run.Run();
+    EXPECT_FALSE(DoorState.HaveExitInfo);
+    EXPECT_NE(run.Lines().find("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA "),
+              std::string::npos);
+    EXPECT_GE(run.pc().simClock().MonotonicMs() - before, 1500 + 550);
+  }
+}
+
+TEST(DoorStartup, LockedUsersMatchWhateverTheLetterCase) {
+  DoorRun run;
+  std::string file;
+  for (int slot = 0; slot < 23; ++slot) {
+    std::string record(337, '\0');
+    if (slot == 5) {
+      record[81] = 8;
+      record.replace(82, 8, "jOhN dOe");
+    }
+    file += record;
+  }
+  WriteFile(run.Home("NONOTE.CFG"), file);
+  run.caller().DropCarrierWhen("Enter");
+  run.Run();
+  EXPECT_FALSE(DoorState.MayEnterNote);
+}
+
+TEST(DoorStartup, AliasListLoadsOnlyWithCheckAlias) {
+  struct Case {
+    bool checkAlias;
+    std::string file;
+    bool have;
+    std::vector<std::string> list;
+  };
+  std::string longLines;
+  for (int i = 0; i < 120; ++i) longLines += std::string(40, 'a' + i % 26) + "\n";
+  const std::vector<Case> cases = {
+      {true, "sysop\r\nboss\r\n", true, {"sysop", "boss"}},
+      {true, "", true, {""}},
+      {false, "sysop\n", false, {}},
+  };
+  for (const Case& c : cases) {
+    DoorRun run;
+    run.config().CheckAlias = c.checkAlias;
+    WriteFile(run.Home("ALIAS.CFG"), c.file);
+    run.caller().DropCarrierWhen("Enter");
+    run.Run();
+    EXPECT_EQ(DoorState.HaveAliasList, c.have);
+    EXPECT_EQ(DoorState.AliasList, c.list);
+  }
+  DoorRun run;
+  WriteFile(run.Home("alias.Cfg"), longLines);
+  run.caller().DropCarrierWhen("Enter");
+  run.Run();
+  ASSERT_EQ(DoorState.AliasList.size(), 100u);
+  EXPECT_EQ(DoorState.AliasList[99], std::string(35, 'a' + 99 % 26));
+}
+
+}  // namespace

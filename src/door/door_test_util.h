@@ -1,0 +1,130 @@
+#pragma once
+// What the door's scenario tests share: a home and a drop directory of their own under /tmp, a
+// configuration and drop files written there, the simulated PC, and a run of the door that
+// reports how it ended.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/common_unit.h"
+#include "door/door_main.h"
+#include "door/door_state.h"
+#include "formats/config_record.h"
+#include "platform/errors.h"
+#include "platform/sim_platform.h"
+
+namespace door_test {
+
+// The drop-file fixtures as BBS packages write them.
+inline std::string FixtureDir() {
+  std::filesystem::path here(__FILE__);
+  return (here.parent_path().parent_path().parent_path() / "tests" / "data" / "dropfiles").string();
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A DORINFO1.DEF of 12 CR LF lines.
+struct Dorinfo {
+  std::string port = "COM1", rate = "38400 BAUD,N,8,1", first = "JOHN", last = "DOE",
+              location = "SPRINGFIELD, IL", graphics = "1", security = "100", minutes = "45";
+  std::string Text() const {
+    std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME", port, rate, "0", first, last,
+                                      location, graphics, security, minutes};
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  }
+};
+
+// The local screen, its rows joined by newlines.
+inline std::string ScreenText(const plat::Screen& s) {
+  std::string text;
+  for (int row = 1; row <= plat::kRows; ++row) text += s.RowText(row) + "\n";
+  return text;
+}
+
+// Keeps what the local screen wrote while it was still a stream of lines (the start-up's
+// messages, before the title screen clears it).
+class StreamCapture : public plat::StreamSink {
+ public:
+  void StreamChar(uint8_t ch, uint8_t) override { text_ += static_cast<char>(ch); }
+  void StreamEnded() override {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class DoorRun {
+ public:
+  DoorRun() {
+    static int serial = 0;
+    home_ = "/tmp/door1-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_ + "/drop");
+    pc_.dos().SetEnv("QUVEL", home_);
+    pc_.dos().SetCurrentDir(home_);
+    config_ = DefaultConfigRecord("Brimlet", "0.60", "test");
+    args_ = {"/D:" + home_ + "/drop"};
+    pc_.screen().SetStreamSink(&lines_);
+  }
+  ~DoorRun() { std::filesystem::remove_all(home_); }
+
+  plat::SimPlatform& pc() { return pc_; }
+  plat::SimLink& caller() { return pc_.simLink(); }
+  plat::SimKeyboard& keys() { return pc_.simKeyboard(); }
+  ConfigRecord& config() { return config_; }
+  Dorinfo& dorinfo() { return dorinfo_; }
+  std::vector<std::string>& args() { return args_; }
+  const std::string& home() const { return home_; }
+  std::string Home(const std::string& name) const { return home_ + "/" + name; }
+  std::string Drop(const std::string& name) const { return home_ + "/drop/" + name; }
+
+  // Writes the configuration and the drop file (unless told not to), runs the door and
+  // returns its exit code; a run-time error gives its DOS error number and its report.
+  int Run(bool writeConfig = true, bool writeDorinfo = true) {
+    if (writeConfig) {
+      ConfigBytes bytes = config_.ToBytes();
+      WriteFile(Home("Brimlet.Cfg"), std::string(bytes.begin(), bytes.end()));
+    }
+    if (writeDorinfo) WriteFile(Drop("DORINFO1.DEF"), dorinfo_.Text());
+    try {
+      RunDoor(args_, nullptr);
+    } catch (const plat::ProgramExit& e) {
+      return e.code;
+    } catch (const plat::RunError& e) {
+      report_ = e.Report();
+      return e.code();
+    }
+    return -1;
+  }
+
+  std::string Screen() const { return ScreenText(const_cast<plat::SimPlatform&>(pc_).screen()); }
+  std::string Log() const { return ReadFile(Home("Brimlet.log")); }
+  const std::string& Report() const { return report_; }
+  // The local lines written before the screen was first cleared.
+  const std::string& Lines() const { return lines_.Text(); }
+
+ private:
+  plat::SimPlatform pc_;
+  std::string home_;
+  ConfigRecord config_;
+  Dorinfo dorinfo_;
+  std::vector<std::string> args_;
+  std::string report_;
+  StreamCapture lines_;
+};
+
+}  // namespace door_test

@@ -1,0 +1,156 @@
+#include "door/main_menu.h"
+
+#include <cctype>
+
+#include "common/common_unit.h"
+#include "common/config.h"
+#include "common/rules.h"
+#include "common/serial_port.h"
+#include "common/styled_writer.h"
+#include "door/carrier_check.h"
+#include "door/check_minute.h"
+#include "door/door_log.h"
+#include "door/door_state.h"
+#include "door/door_text.h"
+#include "door/note_display.h"
+#include "door/status_bar.h"
+#include "driver/driver.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kMaxEntries = 8;  // the eighth E of a call is refused
+
+struct Choice {
+  char key;
+  std::string text;
+};
+
+bool NoteEntryOffered() {
+  // Note entry joins the menu with the note editor.
+  return false;
+}
+
+std::vector<Choice> OfferedChoices() {
+  std::vector<Choice> choices;
+  if (NoteEntryOffered()) choices.push_back({'E', "Enter A New Message"});
+  choices.push_back({'R', "Read Current Message"});
+  choices.push_back({'Q', "Quit " + ProgramName});
+  if (Config.AllowDisconnect) choices.push_back({'L', "Log Off " + DoorState.BbsName});
+  return choices;
+}
+
+void DrawMenu(const std::vector<Choice>& choices) {
+  PortPurgeOutput(DoorState.PortNumber);
+  ClearWithStatusBar();
+  WriteRule(79);
+  PutLine("");
+  WriteHeaderBar("");
+  PutLine("");
+  SetTextAttr(Config.ColorLinesDark);
+  WriteRule(79);
+  PutLine("");
+  DisplayText("", 3);
+  SetColour(8);
+  PutLine("    \xC4\xFE Select A Menu Option \xFE\xC4");
+  PutLine("");
+  for (const Choice& choice : choices) {
+    SetColour(15);
+    PutText("   \xDE");
+    SetColour(0x70);
+    PutText(std::string(1, choice.key));
+    SetColour(8);
+    PutText("\xDD ");
+    SetColour(Config.ColorMessageText);
+    PutLine(choice.text);
+  }
+  PutLine("");
+  WriteStyled("   Make A Selection: ", 255);
+}
+
+char ReadKey() {
+  CheckCarrier();
+  CheckMinute();
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(PortReadChar(DoorState.PortNumber))));
+}
+
+char ReadChoice(const std::vector<Choice>& choices) {
+  for (;;) {
+    char key = ReadKey();
+    for (const Choice& choice : choices)
+      if (choice.key == key) return key;
+  }
+}
+
+void EnterNote() {
+  ++DoorState.EntryCount;
+  if (DoorState.EntryCount >= kMaxEntries) {
+    PutLine("");
+    WriteStyled("Trying To find a good combination eh?", 255);
+    PutLine("");
+    plat::Pc().Delay(2000);
+    return;
+  }
+}
+
+void AskHangUp() {
+  WriteStyled("   Are You Sure You Want To Hang Up (Y/N) : ", 255);
+  char key = ReadKey();
+  if (key == 'Y') {
+    DisplayText("", 2);
+    WriteStyled("   Thank You For Using " + ProgramName + " and Calling " + DoorState.BbsName, 255);
+    PutLine("");
+    WriteStyled("   <CLICK>", 255);
+    DisplayText("", 2);
+    plat::Pc().Delay(300);
+    LogCallerLine(" elected to hangup");
+    CloseLog();
+    HangUpModem(DoorState.PortNumber);
+    plat::Screen& s = plat::Pc().screen();
+    s.SetTextAttr(7);
+    s.ClrScr();
+    throw plat::ProgramExit{0};
+  }
+  if (key == 'N') {
+    PutLine("");
+    WriteStyled("   Hangup Aborted", 255);
+    PutLine("");
+    plat::Pc().Delay(1000);
+  }
+}
+
+[[noreturn]] void QuitDoor() {
+  ClearWithStatusBar();
+  PurgeInput();
+  DrainOutput();
+  SetColour(15);
+  ClearScreen();
+  PutLine("");
+  WriteStyled("Thank You For Using " + ProgramName + " v" + ProgramVersion + " - " + kFarewellCredit,
+              255);
+  PutLine("");
+  PutLine("");
+  LogCallerLine(" exited " + ProgramName);
+  CloseLog();
+  plat::Pc().Delay(1000);
+  ClearScreen();
+  throw plat::ProgramExit{0};
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  for (;;) {
+    std::vector<Choice> choices = OfferedChoices();
+    DrawMenu(choices);
+    char key = ReadChoice(choices);
+    DisplayText("", 2);
+    switch (key) {
+      case 'E': EnterNote(); break;
+      case 'R': ShowCurrentNote(); break;
+      case 'Q': QuitDoor();
+      case 'L': AskHangUp(); break;
+    }
+  }
+}
