@@ -1,0 +1,48 @@
+#include "cfgutil/ra_import.h"
+
+#include <vector>
+
+#include "common/file_tests.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::size_t kKept = 60;
+
+std::string Cut(std::string text) {
+  if (text.size() > kKept) text.resize(kKept);
+  return text;
+}
+
+// A length-prefixed string at the offset; the length byte is never trusted past the record.
+std::string StringAt(const std::vector<uint8_t>& rec, std::size_t offset) {
+  if (offset >= rec.size()) return {};
+  std::size_t len = std::min<std::size_t>(rec[offset], rec.size() - offset - 1);
+  return std::string(rec.begin() + offset + 1, rec.begin() + offset + 1 + len);
+}
+
+}  // namespace
+
+std::string WithSeparator(const std::string& path) {
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
+  bool linuxPath = path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
+  return path + (linuxPath ? '/' : '\\');
+}
+
+void ImportRemoteAccess(ConfigRecord& config) {
+  std::optional<std::string> ra = plat::Pc().dos().GetEnv("RA");
+  if (!ra || ra->empty()) return;
+  std::string fileName = WithSeparator(*ra) + "Config.Ra";
+  if (!FileExists(fileName)) return;
+  if (FileSizeOf(fileName) != kRaConfigSize) return;
+
+  std::vector<uint8_t> rec(kRaConfigSize);
+  plat::DosFile file(plat::Pc().dos(), fileName, plat::DosFile::Mode::kReadOnly);
+  file.ReadExact(rec.data(), rec.size());
+  file.Close();
+
+  config.BbsName = Cut(StringAt(rec, kRaBbsNameOffset));
+  config.SysopName = Cut(StringAt(rec, kRaSysopNameOffset));
+  std::string dir = Cut(StringAt(rec, kRaBulletinDirOffset));
+  config.BulletinFile = Cut(Cut(WithSeparator(dir)) + "NEWS");
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Filling a new configuration from RemoteAccess: when the environment variable RA names a
+// directory holding a Config.Ra of exactly 6331 bytes, three strings are taken from it:
+//
+//   offset  string              copied into
+//     812   a directory         BulletinFile (a separator and "NEWS" appended)
+//    1258   the BBS name        BbsName
+//    1374   the sysop's name    SysopName
+//
+// each a length byte followed by the characters, at most 60 of them kept. No RA, no file or a
+// file of another size leaves the record as it was, silently. The file is only read.
+#include <string>
+
+#include "formats/config_record.h"
+
+inline constexpr int kRaConfigSize = 6331;
+inline constexpr std::size_t kRaBulletinDirOffset = 812;
+inline constexpr std::size_t kRaBbsNameOffset = 1258;
+inline constexpr std::size_t kRaSysopNameOffset = 1374;
+
+void ImportRemoteAccess(ConfigRecord& config);
+
+// The path with a directory separator after it, unless it already ends in one ("\" or "/"): "/"
+// for a Linux path (one that holds "/" but no "\"), "\" for any other, so "C:\RA" gives
+// "C:\RA\", "/srv/ra" gives "/srv/ra/" and an empty text gives "\", the root.
+std::string WithSeparator(const std::string& path);
