@@ -1,0 +1,73 @@
+#include "cfgutil/config_file.h"
+
+#include "cfgutil/ra_import.h"
+#include "common/common_unit.h"
+#include "common/config.h"
+#include "common/file_tests.h"
+#include "common/string_utils.h"
+#include "common/styled_writer.h"
+#include "formats/note_record.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A refusal on the plain screen: an empty line, then each line, then the end with exit code 0.
+[[noreturn]] void Refuse(const std::string& first, const std::string& second) {
+  plat::Screen& s = plat::Pc().screen();
+  s.WriteLn();
+  WriteStyledLocal(first);
+  s.WriteLn();
+  WriteStyledLocal(second);
+  s.WriteLn();
+  throw plat::ProgramExit{0};
+}
+
+}  // namespace
+
+std::string ConfigFile::FileName() { return ProgramName + ".Cfg"; }
+
+void ConfigFile::Open() {
+  const std::string name = FileName();
+  if (!FileExists(name)) {
+    Create();
+    return;
+  }
+  if (FileSizeOf(name) != static_cast<int32_t>(kConfigRecordSize))
+    Refuse("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " +
+               ProgramName + " v" + ProgramVersion + " \xFA",
+           "\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
+  file_ = plat::DosFile(plat::Pc().dos(), name, plat::DosFile::Mode::kReadWrite);
+  ConfigBytes bytes;
+  file_.Seek(0);
+  file_.ReadExact(bytes.data(), bytes.size());
+  file_.Seek(0);
+  Config = ConfigRecord::FromBytes(bytes);
+
+  const std::string& db = Config.DatabaseFile;
+  if (FileExists(db) && FileSizeOf(db) % static_cast<int32_t>(kNoteRecordSize) != 0) {
+    file_.Close();
+    Refuse("\xFA " + UpperCase(db) + " is corrupt or invalid \xFA",
+           "\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
+  }
+}
+
+void ConfigFile::Create() {
+  file_ = plat::DosFile(plat::Pc().dos(), FileName(), plat::DosFile::Mode::kCreate);
+  Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
+  ImportRemoteAccess(Config);
+  WriteRecord();
+}
+
+void ConfigFile::Save() { WriteRecord(); }
+
+void ConfigFile::WriteRecord() {
+  ConfigBytes bytes = Config.ToBytes();
+  file_.Seek(0);
+  file_.Write(bytes.data(), bytes.size());
+  file_.Sync();
+  file_.Seek(0);
+  // What the file now holds is what the next save writes over, so the bytes after a shortened
+  // text stay as the longer one left them.
+  Config.raw = bytes;
+}
