@@ -55,8 +55,9 @@ void StreamLink::Transmit(std::string_view text) {
   if (queue_.size() >= kQueueLimit) WaitForRoom();
 }
 
-// A FOSSIL waits for room in its buffer; a caller who stops reading must not hold the program
-// for ever, so after the drain timeout the queue is given up, as Drain() gives it up.
+// A FOSSIL waits for room in its buffer. A slow caller is waited for as long as the bytes keep
+// going; one who has stopped reading must not hold the program for ever, so when nothing has
+// gone for the drain timeout the queue is given up, as Drain() gives it up.
 void StreamLink::WaitForRoom() {
   int64_t deadline = LinkNowMs() + drainMs_;
   while (!lost_ && queue_.size() >= kQueueLimit) {
@@ -64,7 +65,9 @@ void StreamLink::WaitForRoom() {
       queue_.clear();
       return;
     }
+    std::size_t before = queue_.size();
     Flush();
+    if (queue_.size() < before) deadline = LinkNowMs() + drainMs_;
   }
 }
 
