@@ -5,6 +5,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,9 @@ int TerminalColours(int fd) {
 
 bool TerminalPresenter::Start() {
   if (scr_) return true;
+  // ncursesw sends wide characters as UTF-8 only under a UTF-8 character type. C.UTF-8 gives
+  // that without the letter-case rules of the user's language, which would touch CP437 bytes.
+  if (!setlocale(LC_CTYPE, "C.UTF-8")) setlocale(LC_CTYPE, "");
   int outCopy = dup(outFd_), inCopy = dup(inFd_);
   out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
   in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
@@ -68,7 +72,6 @@ bool TerminalPresenter::Start() {
   leaveok(stdscr, FALSE);
   colours_ = 0;
   if (has_colors() && start_color() == OK) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: light grey on black
     colours_ = (COLORS >= 16 && COLOR_PAIRS >= 256) ? 16 : 8;
   }
   std::memset(pairReady_, 0, sizeof pairReady_);
@@ -122,10 +125,15 @@ void TerminalPresenter::Resized() {
 
 short TerminalPresenter::PairOf(int fg, int bg) {
   if (colours_ == 0) return 0;
-  // Pair 0 is light grey on black already; the others are made when first needed.
+  // Every look gets a pair of its own, so that even light grey on black is set explicitly (the
+  // terminal's default colours may be anything). Light grey on black takes the last number:
+  // where the terminal has one pair too few it falls back to pair 0, the terminal's default.
   int span = colours_ == 16 ? 16 : 8;
-  int pair = bg * span + (fg ^ 7);
-  if (pair > 0 && pair < 256 && !pairReady_[pair]) {
+  int total = span * (colours_ == 16 ? 16 : 8);
+  int index = bg * span + fg;
+  int pair = (index - 8 + total) % total + 1;
+  if (pair >= COLOR_PAIRS || pair > 256) return 0;
+  if (!pairReady_[pair]) {
     init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
     pairReady_[pair] = true;
   }

@@ -61,7 +61,7 @@ class TerminalPresenter {
   int cursorCol_ = 0, cursorRow_ = 0;
   int cursorShown_ = -1;
   uint16_t shadow_[kRows][kCols] = {};
-  bool pairReady_[256] = {};
+  bool pairReady_[257] = {};
 };
 
 }  // namespace plat

@@ -1,0 +1,206 @@
+// The real PC on a pseudo-terminal, as a sysop sees it: a child process runs a small program on
+// it, and libvterm, a real terminal emulator, shows what arrived.
+#include "platform/terminal_presenter.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/errors.h"
+#include "platform/real_platform.h"
+
+namespace plat {
+namespace {
+
+// Draws a few cells full screen, then reports the keys typed until "q" and ends with code 3.
+int SmallProgram() {
+  struct termios before {}, after {};
+  tcgetattr(0, &before);
+  int code = RunOnRealPc({}, [] {
+    Screen& s = Pc().screen();
+    s.TextColor(14);
+    s.Write("Before\r\n");
+    s.TextColor(7);
+    s.ClrScr();
+    s.PokeCell(1, 1, 0xC9, 0x1E);    // box corner, yellow on blue
+    s.PokeCell(2, 1, 0x01, 0x4F);    // smiley, white on red
+    s.PokeCell(3, 1, 'A', 0x07);
+    s.PokeCell(80, 25, 0xFA, 0x0A);  // the last cell: middle dot, light green
+    s.GotoXY(10, 5);
+    std::string keys;
+    for (uint8_t k; (k = Pc().ReadKey()) != 'q';) keys += std::to_string(k) + " ";
+    s.ClrScr();
+    s.Write("Keys: " + keys);
+    throw ProgramExit{3};
+  });
+  tcgetattr(0, &after);
+  bool same = before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
+              before.c_oflag == after.c_oflag;
+  const char* word = same ? "Modes restored\r\n" : "Modes changed\r\n";
+  [[maybe_unused]] ssize_t n = write(1, word, std::strlen(word));
+  return code;
+}
+
+class PtyRun {
+ public:
+  PtyRun(const char* term, int rows) : rows_(rows) {
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("TERM", term, 1);
+      _exit(SmallProgram());
+    }
+    vt_ = vterm_new(rows, 80);
+    vterm_set_utf8(vt_, 1);
+    vs_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(vs_, 1);
+    vterm_screen_reset(vs_, 1);
+  }
+  ~PtyRun() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    vterm_free(vt_);
+  }
+
+  // Feeds the terminal what arrives until the condition holds (or 5 s have passed).
+  bool Until(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      struct pollfd p {master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return done();  // the child has ended
+      vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Resize(int rows) {
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    vterm_set_size(vt_, rows, 80);
+    rows_ = rows;
+  }
+  int ExitCode() {
+    Until([] { return false; });  // read to the end
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  VTermScreenCell Cell(int row, int col) const {
+    VTermScreenCell cell {};
+    vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
+    return cell;
+  }
+  char32_t Char(int row, int col) const { return Cell(row, col).chars[0]; }
+  std::string Row(int row) const {
+    std::string s;
+    for (int col = 1; col <= 80; ++col) {
+      uint32_t c = Cell(row, col).chars[0];
+      s += c == 0 ? ' ' : c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= rows_; ++row)
+      if (Row(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+  VTermPos Cursor() const {
+    VTermPos pos {};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+
+ private:
+  int rows_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  VTerm* vt_;
+  VTermScreen* vs_;
+};
+
+int Index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
+
+void ExpectLook(const PtyRun& run, int row, int col, char32_t ch, int fg, int bg, bool bold) {
+  VTermScreenCell cell = run.Cell(row, col);
+  EXPECT_EQ(cell.chars[0], static_cast<uint32_t>(ch)) << row << "," << col;
+  EXPECT_EQ(Index(cell.fg), fg) << row << "," << col;
+  EXPECT_EQ(Index(cell.bg), bg) << row << "," << col;
+  EXPECT_EQ(cell.attrs.bold != 0, bold) << row << "," << col;
+}
+
+TEST(TerminalPresenter, DrawsCellsAndRestoresTheTerminal) {
+  struct Case {
+    const char* term;
+    bool sixteen;
+  } cases[] = {{"xterm-256color", true}, {"xterm", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyRun run(c.term, 25);
+    ASSERT_TRUE(run.Until([&] { return run.Char(25, 80) == U'\u00B7'; }));
+    if (c.sixteen) {
+      ExpectLook(run, 1, 1, U'\u2554', 11, 4, false);
+      ExpectLook(run, 1, 2, U'\u263A', 15, 1, false);
+      ExpectLook(run, 25, 80, U'\u00B7', 10, 0, false);
+    } else {
+      ExpectLook(run, 1, 1, U'\u2554', 3, 4, true);
+      ExpectLook(run, 1, 2, U'\u263A', 7, 1, true);
+      ExpectLook(run, 25, 80, U'\u00B7', 2, 0, true);
+    }
+    ExpectLook(run, 1, 3, U'A', 7, 0, false);
+    EXPECT_EQ(run.Cursor().row, 4);
+    EXPECT_EQ(run.Cursor().col, 9);
+    EXPECT_FALSE(run.Shows("Before"));  // the full-screen page is on
+
+    // Up, a lone Esc, Backspace from a terminal, F10.
+    run.Type("\x1b[A");
+    run.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.Type("\x7f\x1b[21~q");
+    EXPECT_EQ(run.ExitCode(), 3);
+    // Back on the terminal's own page: the line from before, the program's last words, and
+    // the modes as they were.
+    EXPECT_EQ(run.Row(1), "Before");
+    EXPECT_EQ(run.Row(2), "Keys: 0 72 27 8 0 68");
+    EXPECT_EQ(run.Row(3), "Modes restored");
+  }
+}
+
+TEST(TerminalPresenter, WaitsForATerminalLargeEnough) {
+  PtyRun run("xterm-256color", 24);
+  ASSERT_TRUE(run.Until([&] { return run.Shows("80 x 25") && run.Shows("80 x 24"); }));
+  EXPECT_NE(run.Char(1, 1), U'\u2554');
+  run.Resize(25);
+  ASSERT_TRUE(run.Until([&] { return run.Char(1, 1) == U'\u2554' && run.Char(25, 80) == U'\u00B7'; }));
+  EXPECT_FALSE(run.Shows("80 x 24"));
+  run.Type("q");
+  EXPECT_EQ(run.ExitCode(), 3);
+}
+
+}  // namespace
+}  // namespace plat
