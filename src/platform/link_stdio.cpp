@@ -13,6 +13,13 @@ namespace {
 
 volatile std::sig_atomic_t hungUp = 0;
 
+// The modes to put back should the program die of a signal: at most standard input and output.
+struct SignalCopy {
+  volatile std::sig_atomic_t fd = -1;
+  termios modes{};
+};
+SignalCopy signalCopies[2];
+
 void OnHangUpSignal(int) { hungUp = 1; }
 
 void WatchHangUpSignal() {
@@ -35,6 +42,11 @@ bool IsSocket(int fd) {
 }
 
 }  // namespace
+
+void RestoreStdioModesFromSignal() {
+  for (SignalCopy& copy : signalCopies)
+    if (copy.fd >= 0) tcsetattr(copy.fd, TCSANOW, &copy.modes);
+}
 
 StdioLink::StdioLink(int inFd, int outFd, int errFd)
     : StreamLink(LinkIdent("stdio")), givenIn_(inFd), givenOut_(outFd), givenErr_(errFd) {
@@ -89,6 +101,12 @@ void StdioLink::MakeRaw(int fd) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  for (SignalCopy& copy : signalCopies) {
+    if (copy.fd >= 0) continue;
+    copy.modes = s.modesSaved;
+    copy.fd = fd;
+    break;
+  }
   tcsetattr(fd, TCSANOW, &raw);  // TCSANOW: what the caller typed ahead is kept
   saved_.push_back(s);
 }
@@ -102,6 +120,8 @@ void StdioLink::Restore() {
   if (restored_) return;
   restored_ = true;
   for (const Saved& s : saved_) {
+    for (SignalCopy& copy : signalCopies)
+      if (copy.fd == s.fd) copy.fd = -1;
     if (s.modes) tcsetattr(s.fd, TCSANOW, &s.modesSaved);
     if (s.flags >= 0) fcntl(s.fd, F_SETFL, s.flags);
   }

@@ -45,4 +45,8 @@ class StdioLink : public StreamLink {
   bool restored_ = false;
 };
 
+// Puts back the terminal modes a StdioLink changed, from a fatal-signal handler: it only calls
+// tcsetattr, which is safe there. A normal end restores them through Close().
+void RestoreStdioModesFromSignal();
+
 }  // namespace plat

@@ -211,6 +211,11 @@ TEST(StdioLink, SetsRawModeOnATerminalAndGivesItBack) {
     link.Flush();
     EXPECT_EQ(ReadFor(master, 100), "\n\xFE");  // no LF to CR LF
     EXPECT_EQ(ReadFor(master, 20), "");         // and no echo
+
+    RestoreStdioModesFromSignal();  // as a fatal-signal handler would
+    termios back{};
+    ASSERT_EQ(tcgetattr(slave, &back), 0);
+    EXPECT_EQ(back.c_lflag, before.c_lflag);
     link.Close();
   }
   termios after{};
