@@ -8,6 +8,8 @@
 #include <csignal>
 #include <string>
 
+#include "platform/fatal_signals.h"
+
 namespace plat {
 namespace {
 
@@ -50,9 +52,13 @@ void RestoreStdioModesFromSignal() {
 
 StdioLink::StdioLink(int inFd, int outFd, int errFd)
     : StreamLink(LinkIdent("stdio")), givenIn_(inFd), givenOut_(outFd), givenErr_(errFd) {
-  WatchHangUpSignal();
   MakeRaw(inFd);
   MakeRaw(outFd);
+  // A program killed by a signal gives the terminal back too. SIGHUP, though, is the caller
+  // hanging up: it is watched after the fatal handlers are in place, so that it stays a lost
+  // carrier and the program ends in its own orderly way.
+  fatalSlot_ = AddFatalRestore([](void*) { RestoreStdioModesFromSignal(); }, nullptr);
+  WatchHangUpSignal();
   if (IsSocket(inFd) && IsSocket(outFd)) {
     Attach(inFd, outFd, true, false);
   } else {
@@ -119,6 +125,7 @@ bool StdioLink::Carrier() {
 void StdioLink::Restore() {
   if (restored_) return;
   restored_ = true;
+  RemoveFatalRestore(fatalSlot_);
   for (const Saved& s : saved_) {
     for (SignalCopy& copy : signalCopies)
       if (copy.fd == s.fd) copy.fd = -1;

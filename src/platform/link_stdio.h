@@ -43,6 +43,7 @@ class StdioLink : public StreamLink {
   std::vector<Saved> saved_;
   std::vector<int> reopened_;
   bool restored_ = false;
+  int fatalSlot_ = -1;
 };
 
 // Puts back the terminal modes a StdioLink changed, from a fatal-signal handler: it only calls
