@@ -92,28 +92,37 @@ char GetKey() {
       d.IdleSeconds += step;
     }
 
+    enum { kTaken, kNothing, kHeldBack } input = kNothing;
     if (KeyReady()) {
+      input = kHeldBack;
       if (keyboard.KeyPressed() && d.LocalKeysOn) {
         key = driver_internal::FilterLocalKey(static_cast<char>(keyboard.TakeKey()));
         d.IdleSeconds = 0;
+        input = kTaken;
       } else if (d.BaudRate != 0 && d.RemoteKeysOn && RemoteCharReady()) {
         key =
             driver_internal::FilterRemoteKey(static_cast<char>(driver_internal::Port().Receive()));
         d.IdleSeconds = 0;
-      } else {
-        // Only keys that are not taken now (local keys switched off) are waiting: wait a
-        // little rather than look at them again at once.
-        plat::Pc().Delay(50);
+        input = kTaken;
       }
-    } else {
-      // Nothing waiting: the wait blocks here, whether or not slices are to be given up, so
-      // a waiting door never burns the processor.
-      ReleaseTimeSlice();
     }
 
     Supervise();
     // A program's own carrier hook may return; with the line gone there is no key to wait for.
     if (!d.Online) break;
+
+    // Nothing taken: the wait blocks, whether or not slices are to be given up, so a waiting
+    // door never burns the processor. It comes after the timers are drawn, so that they show
+    // the time as it is, and lasts until input arrives or the clock reaches its next whole
+    // second, when they change; a single step waits a tenth of a second at most.
+    if (input == kNothing) {
+      const int toNextSecond = static_cast<int>(1000 - plat::Pc().clock().MonotonicMs() % 1000);
+      plat::Pc().Idle(d.WaitForKey ? toNextSecond : std::min(toNextSecond, 100));
+    } else if (input == kHeldBack) {
+      // Only keys that are not to be taken now (local keys switched off) are waiting: the
+      // keyboard stays ready, so wait a little rather than look at them again at once.
+      plat::Pc().Delay(50);
+    }
   } while (key == 0 && d.WaitForKey);
   return key;
 }

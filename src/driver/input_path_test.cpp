@@ -37,10 +37,10 @@ TEST_F(DriverTest, GetKeyTakesLocalAndRemoteKeys) {
 TEST_F(DriverTest, GetKeyBlocksWhileWaiting) {
   OpenRemote(25);
   pc.simKeyboard().When("KP: 1:00", "k");
+  const int64_t start = nowMs();
   EXPECT_EQ(GetKey(), 'k');
-  EXPECT_GE(nowMs(), 60000);
-  EXPECT_LE(nowMs(), 61500);
-  EXPECT_LE(pc.IdleCalls(), 620);  // each pass waits in Idle, none spins
+  EXPECT_EQ(nowMs() - start, 60000);
+  EXPECT_LE(pc.IdleCalls(), 62);  // each pass waits in Idle for the next second, none spins
   EXPECT_EQ(DriverState.TimeLeft, 3540);
 }
 
@@ -90,8 +90,7 @@ TEST_F(DriverTest, InactivityEndsTheProgramAtTheLimit) {
     const int64_t start = sim.simClock().MonotonicMs();
     EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
     const int64_t took = sim.simClock().MonotonicMs() - start - 500;  // DoorExit's pause
-    EXPECT_GE(took, c.endsAfterMs);
-    EXPECT_LT(took, c.endsAfterMs + 1100);
+    EXPECT_EQ(took, c.endsAfterMs);
     EXPECT_EQ(sim.simLink().Sent(), c.sent);
   }
 }
@@ -141,11 +140,11 @@ TEST_F(DriverTest, TimeUsedUpEndsTheProgramAtTheFirstGetKey) {
     link().ClearSent();
     OpenRemote(0, c.timeLeft);
     DriverState.CountTime = false;  // as the door runs it
+    const int64_t start = nowMs();
     EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
     EXPECT_EQ(link().Sent(),
               kEsc + "[1;31;40m" + c.text + "\r\n\r\n* Daily time limit has been exceeded!\r\n");
-    EXPECT_EQ(nowMs() % 1000, 600);  // one idle pass, then DoorExit's half second
-    pc.simClock().Advance(400);
+    EXPECT_EQ(nowMs() - start, 500);  // no wait at all, then DoorExit's half second
   }
 }
 
