@@ -72,6 +72,7 @@ bool ListenLink::WaitForCaller(int timeoutMs) {
   if (connected_) return true;
   if (listenFd_ < 0) return false;
   std::string text = "Waiting for a telnet caller on " + address_;
+  if (cancelFd_ >= 0) text += " (a key gives up)";
   if (say_) say_(text);
   else std::fprintf(stderr, "%s ...\n", text.c_str());
   int64_t deadline = timeoutMs < 0 ? -1 : LinkNowMs() + timeoutMs;
@@ -82,10 +83,12 @@ bool ListenLink::WaitForCaller(int timeoutMs) {
       if (left <= 0) break;
       wait = static_cast<int>(left);
     }
-    pollfd p{listenFd_, POLLIN, 0};
-    int r = poll(&p, 1, wait);
+    pollfd p[2] = {{listenFd_, POLLIN, 0}, {cancelFd_, POLLIN, 0}};
+    int r = poll(p, cancelFd_ >= 0 ? 2 : 1, wait);
     if (r < 0 && errno != EINTR) break;
     if (r <= 0) continue;
+    if (cancelFd_ >= 0 && p[1].revents) break;  // the key stays for the keyboard to read
+    if (!(p[0].revents & POLLIN)) continue;
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       // A client that gave up before it was taken: wait for the next. Out of descriptors or

@@ -2,7 +2,8 @@
 // listen:[ADDR:]PORT: the door opens a telnet server of its own and serves the first client that
 // connects, then lets nobody else in. Binding happens at once, so a port in use is reported
 // before anything else; the wait for the caller comes with FOSSIL 04h (Init), asleep in poll(),
-// after saying on which address the door waits.
+// after saying on which address the door waits. A key on the local keyboard gives the wait up:
+// Init() then answers that no driver serves the port, and the carrier is gone.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class ListenLink : public SocketLink {
   const std::string& Address() const { return address_; }
   void SetSay(Say say) { say_ = std::move(say); }
   void SetAcceptTimeoutMs(int ms) { acceptMs_ = ms; }
+  // Input on this descriptor (the local keyboard) gives the wait up; -1 for none.
+  void SetCancelFd(int fd) { cancelFd_ = fd; }
 
  protected:
   void Restore() override;
@@ -38,6 +41,7 @@ class ListenLink : public SocketLink {
   std::string address_;
   Say say_;
   int acceptMs_ = -1;
+  int cancelFd_ = -1;
   bool connected_ = false;
 };
 

@@ -232,6 +232,24 @@ TEST(ListenLink, WaitsForTheFirstTelnetCallerOnly) {
   EXPECT_FALSE(link->Carrier());
 }
 
+TEST(ListenLink, AKeyGivesTheWaitUp) {
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  std::string said;
+  LinkOptions options;
+  options.cancelFd = keys[0];
+  options.say = [&](const std::string& text) { said = text; };
+  auto link = Make("listen:127.0.0.1:0", options);
+  ASSERT_TRUE(link);
+  WriteAll(keys[1], "\x1b");
+  EXPECT_FALSE(link->Init());
+  EXPECT_NE(said.find(" (a key gives up)"), std::string::npos) << said;
+  EXPECT_FALSE(link->Carrier());
+  EXPECT_EQ(ReadFor(keys[0], 10), "\x1b");  // left for the keyboard
+  close(keys[0]);
+  close(keys[1]);
+}
+
 TEST(ListenLink, GivesUpWhenNoCallerComesAndReportsAPortInUse) {
   LinkOptions options;
   options.acceptTimeoutMs = 30;

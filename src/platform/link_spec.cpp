@@ -136,6 +136,7 @@ std::unique_ptr<Link> MakeLink(const LinkSpec& spec, const LinkOptions& options,
       if (!listen) return nullptr;
       listen->SetSay(options.say);
       listen->SetAcceptTimeoutMs(options.acceptTimeoutMs);
+      listen->SetCancelFd(options.cancelFd);
       link = std::move(listen);
       break;
     }

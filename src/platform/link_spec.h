@@ -37,6 +37,7 @@ struct LinkOptions {
   int32_t rate = 0;                   // tty: the connect rate; 0 or an odd rate leaves it as set
   int drainTimeoutMs = 30000;         // FOSSIL 08h gives up on a caller who does not read
   int acceptTimeoutMs = -1;           // listen: how long Init() waits for a caller (-1: for ever)
+  int cancelFd = -1;                  // listen: input here (the local keyboard) gives the wait up
   // listen: says where the door waits for its caller (default: a line on stderr).
   std::function<void(const std::string&)> say;
 };
