@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/errors.h"
+#include "platform/fatal_signals.h"
 #include "platform/resize_watch.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_keyboard.h"
@@ -24,6 +25,12 @@ bool SameFile(int a, int b) {
 
 // A line written out flows on as it comes, in pieces of this size at most.
 constexpr std::size_t kLineFlushBytes = 4096;
+
+// Killed in the middle of a coloured line: the shell's prompt must not come up in its colours.
+void ResetColoursFromSignal(void*) {
+  static const char kReset[] = "\x1b[0m";
+  [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+}
 
 }  // namespace
 
@@ -58,6 +65,7 @@ void RealPlatform::UseTerminal() {
   onTerminal_ = true;
   colourLines_ = LineStream(LineStream::Style::kColour, TerminalColours(STDOUT_FILENO) >= 16 ? 16 : 8);
   resizeFd_ = WatchResizes();
+  colourSlot_ = AddFatalRestore(&ResetColoursFromSignal, nullptr);
 }
 
 void RealPlatform::WriteOut(int fd, const std::string& bytes) {
@@ -244,6 +252,8 @@ void RealPlatform::Shutdown() {
     linesReachedStderr_ = headlessFd_ >= 0 && SameFile(headlessFd_, STDERR_FILENO);
   }
   if (terminalKeyboard_) terminalKeyboard_->Restore();
+  RemoveFatalRestore(colourSlot_);
+  colourSlot_ = -1;
 }
 
 void RealPlatform::ShowReport(const std::string& text) {

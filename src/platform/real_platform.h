@@ -77,6 +77,7 @@ class RealPlatform : public Platform, private StreamSink {
   bool shutDown_ = false;
   int resizeFd_ = -1;
   int hungLinkFd_ = -1;
+  int colourSlot_ = -1;
   TerminalKeyboard* terminalKeyboard_ = nullptr;
   TerminalPresenter presenter_{0, 1};
   LineStream colourLines_{LineStream::Style::kColour, 8};

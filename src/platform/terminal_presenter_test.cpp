@@ -103,13 +103,27 @@ class PtyRun {
     rows_ = rows;
   }
   int ExitCode() {
+    int status = Reap();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int ExitSignal() {
+    int status = Reap();
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
+  void Signal(int sig) { kill(pid_, sig); }
+  struct termios Modes() const {
+    struct termios t {};
+    tcgetattr(master_, &t);  // a pseudo-terminal's modes, as its program left them
+    return t;
+  }
+
+  int Reap() {
     Until([] { return false; });  // read to the end
     int status = 0;
     waitpid(pid_, &status, 0);
     reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
-
   VTermScreenCell Cell(int row, int col) const {
     VTermScreenCell cell {};
     vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
@@ -200,6 +214,31 @@ TEST(TerminalPresenter, WaitsForATerminalLargeEnough) {
   EXPECT_FALSE(run.Shows("80 x 24"));
   run.Type("q");
   EXPECT_EQ(run.ExitCode(), 3);
+}
+
+TEST(TerminalPresenter, FatalSignalsPutTheTerminalBack) {
+  struct Case {
+    const char* name;
+    std::function<void(PtyRun&)> kill;
+    int sig;
+  } cases[] = {
+      {"Ctrl-C", [](PtyRun& run) { run.Type("\x03"); }, SIGINT},
+      {"SIGTERM", [](PtyRun& run) { run.Signal(SIGTERM); }, SIGTERM},
+      {"SIGSEGV", [](PtyRun& run) { run.Signal(SIGSEGV); }, SIGSEGV},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run("xterm-256color", 25);
+    ASSERT_TRUE(run.Until([&] { return run.Char(25, 80) == U'\u00B7'; }));
+    EXPECT_FALSE(run.Modes().c_lflag & ECHO);
+    c.kill(run);
+    EXPECT_EQ(run.ExitSignal(), c.sig);
+    struct termios after = run.Modes();  // a new pseudo-terminal's modes again
+    EXPECT_TRUE(after.c_lflag & ECHO);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(after.c_iflag & ICRNL);
+    EXPECT_EQ(run.Row(1), "Before");  // the full-screen page is gone
+  }
 }
 
 }  // namespace
