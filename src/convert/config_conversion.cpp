@@ -41,11 +41,13 @@ ConfigRecord ConvertLegacyConfig(const LegacyConfigRecord& old, std::string_view
   r.LineType = old.LineType;
   r.SysopSecurity = old.SysopSecurity;
 
-  r.StrikeSymbol = '*';
-  r.NoAbortString = "\x02";
-  r.DelayString = "\x17";
-  r.ScreenClears = 1;
-  r.MaxMsgLength = 10;
-  r.BulletinMode = 1;
+  // The fields version 0.50 did not have take the values of a new configuration.
+  const ConfigRecord fresh = DefaultConfigRecord(programName, programVersion, programAuthor);
+  r.StrikeSymbol = fresh.StrikeSymbol;
+  r.NoAbortString = fresh.NoAbortString;
+  r.DelayString = fresh.DelayString;
+  r.ScreenClears = fresh.ScreenClears;
+  r.MaxMsgLength = fresh.MaxMsgLength;
+  r.BulletinMode = fresh.BulletinMode;
   return r;
 }
