@@ -158,6 +158,7 @@ void RealPlatform::Idle(int maxMs) {
     fds[n++] = {keyFd, POLLIN, 0};
   }
   int linkFd = link_ ? link_->PollFd() : -1;
+  if (linkFd != hungLinkFd_) hungLinkFd_ = -1;  // a new connection
   if (linkFd >= 0 && linkFd != hungLinkFd_) {
     linkAt = n;
     fds[n++] = {linkFd, POLLIN, 0};

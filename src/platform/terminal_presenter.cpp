@@ -82,6 +82,8 @@ bool TerminalPresenter::Start() {
   AppendCap(reset_, resetLen_, sizeof reset_, "rmcup");
   char* rmcup = tigetstr(const_cast<char*>("rmcup"));
   hasAltScreen_ = rmcup != nullptr && rmcup != reinterpret_cast<char*>(-1) && *rmcup;
+  clearLen_ = 0;
+  AppendCap(clear_, clearLen_, sizeof clear_, "clear");
   if (resetLen_ + 2 < static_cast<int>(sizeof reset_)) {
     reset_[resetLen_++] = '\r';
     reset_[resetLen_++] = '\n';
@@ -99,8 +101,8 @@ void TerminalPresenter::ResetFromSignal(void* self) {
   [[maybe_unused]] ssize_t n = write(p->outFd_, p->reset_, p->resetLen_);
 }
 
-bool TerminalPresenter::Stop() {
-  if (!scr_) return false;
+void TerminalPresenter::Stop() {
+  if (!scr_) return;
   RemoveFatalRestore(slot_);
   slot_ = -1;
   set_term(scr_);
@@ -111,7 +113,11 @@ bool TerminalPresenter::Stop() {
   fclose(out_);
   fclose(in_);
   out_ = in_ = nullptr;
-  return hasAltScreen_;
+  // Without a page of its own (the Linux console) the drawing would stay under the lines that
+  // follow it: clear it away.
+  if (!hasAltScreen_ && clearLen_ > 0) {
+    [[maybe_unused]] ssize_t n = write(outFd_, clear_, clearLen_);
+  }
 }
 
 void TerminalPresenter::Resized() {

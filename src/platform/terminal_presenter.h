@@ -33,10 +33,9 @@ class TerminalPresenter {
   void Present(const Screen& screen);
   // The terminal's size has changed: the next Present() draws everything again.
   void Resized();
-  // Leaves full-screen drawing; the terminal shows again what it showed before Start().
-  // Tells whether the terminal has a separate full-screen page that was left (else the drawing
-  // is still on it).
-  bool Stop();
+  // Leaves full-screen drawing: the terminal shows again what it showed before Start(), or,
+  // where it has no separate full-screen page, a cleared screen.
+  void Stop();
 
  private:
   static void ResetFromSignal(void* self);
@@ -53,6 +52,8 @@ class TerminalPresenter {
   int slot_ = -1;
   char reset_[128] = {};  // written by the fatal-signal handler
   int resetLen_ = 0;
+  char clear_[32] = {};
+  int clearLen_ = 0;
 
   bool fullRedraw_ = true;
   bool tooSmall_ = false;
