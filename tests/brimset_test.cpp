@@ -1,0 +1,109 @@
+// build/brimset on a pseudo-terminal, its screen rendered by libvterm.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/vterm_session.h"
+
+namespace {
+
+const std::string kBrimSet = std::string(BRIM_BUILD_DIR) + "/brimset";
+const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D",
+                  kEnter = "\r", kEsc = "\x1b";
+
+class BrimSetE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brim_brimset_e2e_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Config() const {
+    std::ifstream in(dir_ + "/Brimlet.Cfg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string dir_;
+};
+
+TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {
+  {
+    VtermSession t(25, 80);
+    t.Start(kBrimSet, dir_, {"RA="});
+    ASSERT_TRUE(t.WaitForText("Exit Without Save"));
+    t.Send(kDown + kDown + kEnter);
+    ASSERT_EQ(t.WaitExit(), 0);
+  }
+  const std::string before = Config();
+  ASSERT_EQ(before.size(), 461u);
+
+  VtermSession t(25, 80);
+  t.Start(kBrimSet, dir_, {"RA="});
+  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Glyph(24, 80) == 0x2580u; }));
+  // The screen as the sysop sees it: box and half-block glyphs, the bar's highlight on a light
+  // background of its own.
+  EXPECT_EQ(t.Glyph(3, 1), 0x2588u);   // █
+  EXPECT_EQ(t.Glyph(3, 2), 0x2580u);   // ▀
+  EXPECT_EQ(t.Glyph(24, 80), 0x2580u);
+  EXPECT_EQ(t.Glyph(1, 79), 0x2500u);  // ─
+  EXPECT_NE(t.Row(2).find("File     Paths     Toggles     Names     Colors     Other"),
+            std::string::npos);
+  EXPECT_NE(t.Background(2, 1), t.Background(2, 6));
+
+  // Esc leaves a text field at once and keeps the old value.
+  t.Send(kRight + kRight + kRight);
+  ASSERT_TRUE(t.WaitForText("SysOp Name"));
+  t.Send(kEnter);
+  ASSERT_TRUE(t.WaitForText("Enter the name of your Bulletin Board System"));
+  t.Send("zz");
+  ASSERT_TRUE(t.WaitForText("Noname BBSzz"));
+  t.Send(kEsc);
+  ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenHas("Noname BBS"); }));
+
+  t.Send(kLeft);
+  ASSERT_TRUE(t.WaitForText("Pick Alias         YES"));
+  t.Send(kEnter);
+  ASSERT_TRUE(t.WaitForText("Pick Alias         NO"));
+  t.Send(kLeft + kLeft);
+  ASSERT_TRUE(t.WaitForText("Save Without Exit"));
+  t.Send(kEnter);
+  ASSERT_EQ(t.WaitExit(), 0);
+  EXPECT_TRUE(t.ScreenHas("Thank you for using Brimlet v0.60 Sysop Configuration Utility"));
+  EXPECT_TRUE(t.CanonicalEcho());  // the terminal is given back as it was
+
+  const std::string after = Config();
+  ASSERT_EQ(after.size(), 461u);
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (i != 430) {
+      EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
+  EXPECT_EQ(before[430], 1);
+  EXPECT_EQ(after[430], 0);
+}
+
+TEST_F(BrimSetE2e, SmallTerminalWaitsUntilItIsLargeEnough) {
+  VtermSession t(24, 80);
+  t.Start(kBrimSet, dir_, {"RA="});
+  ASSERT_TRUE(t.WaitFor([&] { return t.ScreenHas("80 x 25") && t.ScreenHas("80 x 24"); }));
+  EXPECT_FALSE(t.ScreenHas("Save & Exit"));
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  t.Send(kDown + kDown + kEnter);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(BrimSetE2e, RefusalIsLeftReadable) {
+  std::ofstream(dir_ + "/Brimlet.Cfg", std::ios::binary) << std::string(435, 'x');
+  VtermSession t(25, 80);
+  t.Start(kBrimSet, dir_, {"RA="});
+  ASSERT_EQ(t.WaitExit(), 0);
+  EXPECT_TRUE(t.ScreenHas("\xC2\xB7 Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xC2\xB7"));
+  EXPECT_TRUE(t.ScreenHas("You must run BrimConv.EXE if you are upgrading from v0.50."));
+  EXPECT_EQ(Config(), std::string(435, 'x'));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "support/vterm_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// What the emulator answers (cursor reports and the like) goes back to the program.
+void Answer(const char* bytes, size_t len, void* user) {
+  int fd = *static_cast<int*>(user);
+  while (len > 0) {
+    ssize_t n = write(fd, bytes, len);
+    if (n <= 0) return;
+    bytes += n;
+    len -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+VtermSession::VtermSession(int rows, int cols) : rows_(rows), cols_(cols) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  vterm_output_set_callback(vt_, Answer, &master_);
+}
+
+VtermSession::~VtermSession() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  vterm_free(vt_);
+}
+
+void VtermSession::Start(const std::string& program, const std::string& dir,
+                      const std::vector<std::string>& env) {
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
+  pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  child_ = pid;
+}
+
+void VtermSession::Send(const std::string& bytes) { Answer(bytes.data(), bytes.size(), &master_); }
+
+void VtermSession::Pump(int waitMs) {
+  if (master_ < 0) return;
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) return;
+  char buf[4096];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n > 0) vterm_input_write(vt_, buf, static_cast<size_t>(n));
+}
+
+bool VtermSession::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump(20);
+  }
+  return true;
+}
+
+bool VtermSession::WaitForText(const std::string& utf8, int timeoutMs) {
+  return WaitFor([&] { return ScreenHas(utf8); }, timeoutMs);
+}
+
+int VtermSession::WaitExit(int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (child_ > 0) {
+    int status = 0;
+    pid_t r = waitpid(child_, &status, WNOHANG);
+    if (r == child_) {
+      child_ = -1;
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > end) return -1;
+    Pump(20);
+  }
+  for (int i = 0; i < 5; ++i) Pump(10);  // the last bytes still in the pseudo-terminal
+  return exitCode_;
+}
+
+void VtermSession::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);
+  vterm_set_size(vt_, rows, cols);
+}
+
+VTermScreenCell VtermSession::Cell(int row, int col) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return cell;
+}
+
+uint32_t VtermSession::Glyph(int row, int col) const {
+  uint32_t cp = Cell(row, col).chars[0];
+  return cp == 0 ? ' ' : cp;
+}
+
+std::string VtermSession::Row(int row) const {
+  std::string out;
+  for (int col = 1; col <= cols_; ++col) AppendUtf8(out, Glyph(row, col));
+  return out;
+}
+
+bool VtermSession::ScreenHas(const std::string& utf8) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (Row(row).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+std::array<uint8_t, 3> VtermSession::Background(int row, int col) const {
+  VTermColor c = Cell(row, col).bg;
+  vterm_screen_convert_color_to_rgb(screen_, &c);
+  return {c.rgb.red, c.rgb.green, c.rgb.blue};
+}
+
+bool VtermSession::CanonicalEcho() const {
+  termios t{};
+  if (tcgetattr(master_, &t) != 0) return false;
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Runs a built program on a pseudo-terminal and renders what it draws with libvterm, a real
+// terminal emulator, so that tests can read the screen a sysop would see and type on it.
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class VtermSession {
+ public:
+  VtermSession(int rows, int cols);
+  ~VtermSession();
+  VtermSession(const VtermSession&) = delete;
+  VtermSession& operator=(const VtermSession&) = delete;
+
+  // Starts the program in dir with these extra environment settings ("NAME=value"); TERM is
+  // xterm-256color unless one of them says otherwise.
+  void Start(const std::string& program, const std::string& dir,
+             const std::vector<std::string>& env = {});
+  void Send(const std::string& bytes);
+  // Renders the program's output until the condition holds or the time is up.
+  bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+  bool WaitForText(const std::string& utf8, int timeoutMs = 5000);
+  // Waits for the program to end and returns its exit code (-1: it did not end in time or
+  // died by a signal).
+  int WaitExit(int timeoutMs = 5000);
+  // Makes the terminal this size, as a window resize does.
+  void Resize(int rows, int cols);
+
+  // Rows and columns count from 1. A row as UTF-8, blank cells as spaces.
+  std::string Row(int row) const;
+  bool ScreenHas(const std::string& utf8) const;
+  uint32_t Glyph(int row, int col) const;
+  std::array<uint8_t, 3> Background(int row, int col) const;
+  // The terminal's line discipline as the program left it.
+  bool CanonicalEcho() const;
+
+ private:
+  void Pump(int waitMs);
+  VTermScreenCell Cell(int row, int col) const;
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t child_ = -1;
+  int exitCode_ = -1;
+  int rows_, cols_;
+};
