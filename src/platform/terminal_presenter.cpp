@@ -92,6 +92,7 @@ bool TerminalPresenter::Start() {
   fullRedraw_ = true;
   generation_ = ~0ULL;
   cursorShown_ = -1;
+  bells_ = -1;
   Resized();
   return true;
 }
@@ -198,6 +199,11 @@ void TerminalPresenter::Present(const Screen& screen) {
     tooSmall_ = false;
     fullRedraw_ = true;
     erase();
+  }
+  if (screen.Bells() != bells_) {
+    // One beep for however many bells rang since the last drawing, as a speaker would sound.
+    if (bells_ >= 0) beep();
+    bells_ = screen.Bells();
   }
   bool cursorMoved = screen.CursorCol() != cursorCol_ || screen.CursorRow() != cursorRow_;
   int shown = screen.CursorVisible() ? 1 : 0;

@@ -61,6 +61,7 @@ class TerminalPresenter {
   bool blink_ = true;
   int cursorCol_ = 0, cursorRow_ = 0;
   int cursorShown_ = -1;
+  int bells_ = -1;  // bells rung before full-screen drawing began rang in the line stream
   uint16_t shadow_[kRows][kCols] = {};
   bool pairReady_[257] = {};
 };

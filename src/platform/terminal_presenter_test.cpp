@@ -53,16 +53,37 @@ int SmallProgram() {
   return code;
 }
 
+// The door's way: lines held until it knows where the caller is, then shown on the terminal
+// (a local caller) or kept off it (the terminal is the remote caller's). Then a key is read.
+template <bool kLocal>
+int DoorLikeProgram() {
+  RealPlatformOptions options;
+  options.callerOnStdio = true;
+  options.headlessToStderr = true;
+  options.holdLines = true;
+  return RunOnRealPc(options, [] {
+    Screen& s = Pc().screen();
+    s.Write("\xf9 Banner\r\n");
+    Pc().Delay(50);
+    Pc().ReleaseStream(kLocal);
+    s.Write("Caller: Ann\r\nPress a key: ");
+    Pc().Flush();
+    uint8_t key = Pc().keyboard().PollFd() >= 0 ? Pc().ReadKey() : 0;
+    s.Write(std::to_string(key) + "\r\n");
+    throw ProgramExit{key == 'k' ? 4 : 6};
+  });
+}
+
 class PtyRun {
  public:
-  PtyRun(const char* term, int rows) : rows_(rows) {
+  PtyRun(const char* term, int rows, int (*program)() = SmallProgram) : rows_(rows) {
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = 80;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       setenv("TERM", term, 1);
-      _exit(SmallProgram());
+      _exit(program());
     }
     vt_ = vterm_new(rows, 80);
     vterm_set_utf8(vt_, 1);
@@ -214,6 +235,26 @@ TEST(TerminalPresenter, WaitsForATerminalLargeEnough) {
   EXPECT_FALSE(run.Shows("80 x 24"));
   run.Type("q");
   EXPECT_EQ(run.ExitCode(), 3);
+}
+
+TEST(TerminalPresenter, HeldLinesAppearOnlyForALocalCaller) {
+  {
+    PtyRun run("xterm-256color", 25, DoorLikeProgram<true>);
+    ASSERT_TRUE(run.Until([&] { return run.Shows("Press a key:"); }));
+    EXPECT_EQ(run.Char(1, 1), U'\u2219');
+    EXPECT_EQ(run.Row(1), "? Banner");
+    EXPECT_EQ(run.Row(2), "Caller: Ann");
+    run.Type("k");
+    EXPECT_EQ(run.ExitCode(), 4);
+    EXPECT_EQ(run.Row(3), "Press a key: 107");
+  }
+  {
+    // The terminal is the remote caller's: nothing of the sysop's screen reaches it, and no
+    // key is taken from it.
+    PtyRun run("xterm-256color", 25, DoorLikeProgram<false>);
+    EXPECT_EQ(run.ExitCode(), 6);
+    EXPECT_EQ(run.Row(1), "");
+  }
 }
 
 TEST(TerminalPresenter, FatalSignalsPutTheTerminalBack) {
