@@ -1,0 +1,125 @@
+#include "door/bulletin_text.h"
+
+#include "common/common_unit.h"
+#include "common/config.h"
+#include "common/pipe_codes.h"
+#include "common/rules.h"
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kBlock = '\xFE';
+constexpr std::size_t kBarWidth = 79;
+// A header text is right-aligned in a field of 62 columns behind the product part.
+constexpr std::size_t kHeaderTextField = 62;
+constexpr char kCredit[] = "Note To All Users Door ";
+
+char RuleChar() {
+  return Config.LineType.size() > 4 ? Config.LineType[4] : LineTypeSingle[4];
+}
+
+std::string Fg(int colour) { return AnsiForeground(colour); }
+
+std::string Repeat(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+void Both(BulletinText& out, const std::string& text) {
+  out.Ansi += text;
+  out.Plain += text;
+}
+
+void WriteReadingPause(BulletinText& out, int pause) {
+  if (pause <= 0) return;
+  out.Plain += Repeat(Config.DelayString, pause);
+  // The BBS shows a count-down in place: each number is written, paused on, and stepped back
+  // over.
+  out.Ansi += "\x1b[s\x1b[37;1mReading Pause: " + Fg(Config.ColorUserName);
+  for (int n = pause; n >= 1; --n) {
+    const std::string digits = std::to_string(n);
+    out.Ansi += digits + "\x1b[K" + Config.DelayString + "\x1b[" +
+                std::to_string(digits.size()) + "D";
+  }
+  out.Ansi += "\x1b[u\x1b[K";
+}
+
+}  // namespace
+
+std::string HeaderBarText() {
+  std::string bar = " " + ProgramName + " v" + ProgramVersion + " ";
+  const std::string& header = Config.HeaderText;
+  if (!header.empty()) {
+    bar += ' ';
+    if (header.size() < kHeaderTextField) bar += std::string(kHeaderTextField - header.size(), ' ');
+    bar += header + " ";
+  } else {
+    const std::size_t used = bar.size() + sizeof(kCredit) - 1;
+    if (used < kBarWidth) bar += std::string(kBarWidth - used, ' ');
+    bar += kCredit;
+  }
+  return bar;
+}
+
+BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
+  BulletinText out;
+  const std::string rule(1, RuleChar());
+  const int dark = Config.ColorLinesDark;
+
+  if (!entry.Abortable) Both(out, Config.NoAbortString);
+  if (Config.ScreenClears != 0 || filesAreNew) {
+    out.Plain += std::string("\f") + kLineEnd;
+    out.Ansi += "\x1b[2J";
+  }
+
+  out.Ansi += "\x1b[40m" + Fg(dark);
+  WriteRuleToFile(out.Ansi, 79);
+  out.Plain += Repeat(rule, 79);
+  Both(out, kLineEnd);
+
+  out.Ansi += Fg(Config.ColorHeaderText) + AnsiBackground(Config.ColorHeaderBackground);
+  Both(out, HeaderBarText() + kLineEnd);
+
+  out.Ansi += Fg(dark) + "\x1b[0;40m";
+  WriteRuleToFile(out.Ansi, 79);
+  out.Plain += Repeat(rule, 79);
+  Both(out, std::string(kLineEnd) + kLineEnd);
+
+  out.Ansi += Fg(Config.ColorUserName) + " " + entry.Name + "\x1b[37;1m ";
+  out.Plain += " " + entry.Name + " ";
+  Both(out, (entry.UsePair ? entry.Adverb + " " + entry.Verb + ": " : std::string("says: ")) +
+                kLineEnd + kLineEnd);
+
+  out.Ansi += Fg(Config.ColorMessageText);
+  const int extent = NoteExtent(entry.Lines, MaxNoteLines());
+  for (int k = 1; k <= extent; ++k) {
+    const std::string& line = entry.Lines[static_cast<std::size_t>(k - 1)];
+    if (k == 1 && line.empty()) continue;
+    const std::string ansiLine = StripCtrlKX(ConvertPipeCodes(line, true));
+    out.Ansi += " " + ansiLine + kLineEnd;
+    out.Plain += " " + StripCtrlKX(ConvertPipeCodes(line, false)) + kLineEnd;
+    out.RecordLines[static_cast<std::size_t>(k - 1)] = ansiLine;
+  }
+  out.LineCount = NoteLineCount(entry.Lines, MaxNoteLines());
+  Both(out, kLineEnd);
+
+  const std::string block(1, kBlock);
+  out.Ansi += Fg(dark) + Repeat(rule, 3) + Fg(Config.ColorBlocks) + block +
+              Fg(Config.ColorClock) + entry.Time + Fg(Config.ColorBlocks) + block + Fg(dark);
+  WriteRuleToFile(out.Ansi, 55);
+  out.Ansi += Fg(Config.ColorBlocks) + block + Fg(Config.ColorDate) + entry.Date +
+              Fg(Config.ColorBlocks) + block + Fg(dark) + Repeat(rule, 3) + kLineEnd;
+  out.Plain += Repeat(rule, 3) + block + entry.Time + block + Repeat(rule, 55) + block +
+               entry.Date + block + Repeat(rule, 3) + kLineEnd;
+
+  WriteReadingPause(out, entry.ReadingPause);
+
+  if (Config.UseEnterPrompt != 0) {
+    out.Ansi += "\x1b[37;1m                           Press " + Fg(Config.ColorUserName) +
+                "ENTER \x1b[37;1mto continue: ";
+    out.Plain += "                           Press ENTER to continue: ";
+    Both(out, Config.CrString + kLineEnd + kLineEnd);
+  }
+  return out;
+}

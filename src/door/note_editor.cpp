@@ -1,0 +1,253 @@
+#include "door/note_editor.h"
+
+#include <algorithm>
+
+#include "common/config.h"
+#include "common/rules.h"
+#include "common/serial_port.h"
+#include "common/string_utils.h"
+#include "common/styled_writer.h"
+#include "door/alias.h"
+#include "door/bulletin.h"
+#include "door/carrier_check.h"
+#include "door/check_minute.h"
+#include "door/door_state.h"
+#include "door/expressions.h"
+#include "door/input_field.h"
+#include "door/status_bar.h"
+#include "driver/driver.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kEntryHeader[] =
+    "    Please Enter Your Message (Max 15 Lines) Enter A Blank Line To Finish      ";
+static_assert(sizeof(kEntryHeader) - 1 == 79, "the header bar ends at column 79");
+
+// Note line k sits on screen row k + 5, its text from column 8.
+constexpr int kFirstNoteRow = 6;
+constexpr int kNoteTextColumn = 8;
+// Tab stops every 8 columns, none at or beyond column 72.
+constexpr int kTabLimitColumn = 72;
+
+uint8_t HeaderAttr() {
+  return static_cast<uint8_t>((Config.ColorHeaderText & 0x0F) |
+                              ((Config.ColorHeaderBackground & 0x07) << 4));
+}
+
+bool ControlCodesTaken() {
+  return Config.CtrlCodesAllowed != 0 || DoorState.SecurityLevel >= Config.SysopSecurity;
+}
+
+bool IsFilteredControl(uint8_t key) {
+  return (key >= 1 && key <= 7) || (key >= 10 && key <= 12) || (key >= 14 && key <= 27);
+}
+
+// One key for the note line: the local keyboard wins over the modem. The door's carrier check
+// runs on every pass; a carrier that drops between it and the editor's own test ends the
+// program with exit code 5.
+uint8_t NextEditorKey() {
+  plat::Platform& pc = plat::Pc();
+  for (;;) {
+    CheckCarrier();
+    const int port = DoorState.PortNumber;
+    if (port != 0 && !PortCarrier(port)) {
+      SetColour(14);
+      PutLine("CARRIER LOST!");
+      throw plat::ProgramExit{5};
+    }
+    const bool remote = PortCharReady(port);
+    if (remote) CheckCarrier();
+    if (pc.keyboard().KeyPressed()) return pc.keyboard().TakeKey();
+    if (remote) return static_cast<uint8_t>(GetKey());
+    pc.Idle();
+  }
+}
+
+void EraseFromScreen(std::size_t count) {
+  std::string erase;
+  for (std::size_t i = 0; i < count; ++i) erase += "\b \b";
+  if (!erase.empty()) PutText(erase);
+}
+
+void ShowEntryScreen() {
+  PortPurgeOutput(DoorState.PortNumber);
+  ClearWithStatusBar();
+  WriteRule(79);
+  PutLine("");
+  SetColour(HeaderAttr());
+  PutText(kEntryHeader);
+  PutLine("");
+  WriteRule(79);
+  PutLine("");
+  PutLine("");
+  PutLine("");
+}
+
+// Writes a replaced line over its old place on the entry screen.
+void RedrawNoteLine(int n, const std::string& text) {
+  PositionCursor(kNoteTextColumn, n + kFirstNoteRow - 1);
+  SetColour(HeaderAttr());
+  const std::size_t shown = std::min<std::size_t>(text.size(), kNoteLineWidth);
+  PutText(text.substr(0, shown) + std::string(kNoteLineWidth - shown, ' '));
+  SetTextBg(0);
+}
+
+void NoteSavePrompt() {
+  ClearToEol();
+  PutText("\x1b[u");
+  WriteStyled("Save (Y/n) Or (E)dit Line: ", 255);
+  ClearToEol();
+}
+
+// "Which Line Number? : " and, for a line of the note, its replacement.
+void EditLineByNumber(NoteLines& lines) {
+  PutText("\x1b[u");
+  ClearToEol();
+  WriteStyled("Which Line Number? : ", 255);
+  const int n = StrToInt(InputField(2));
+  if (n < 1 || n > NoteLineCount(lines, MaxNoteLines())) {
+    PutText("\x1b[u");
+    ClearToEol();
+    WriteStyled("That Line Doesn't Exist", 255);
+    PutLine("");
+    plat::Pc().Delay(2000);
+    PutText("\x1b[u");
+    ClearToEol();
+    return;
+  }
+  PutText("\x1b[u");
+  ClearToEol();
+  WriteStyled("[" + TwoDigits(n) + "]-> ", 255);
+  CheckMinute();
+  SetColour(Config.ColorMessageText);
+  CheckCarrier();
+  lines[n - 1] = InputField(kNoteLineWidth);
+  RedrawNoteLine(n, lines[n - 1]);
+}
+
+}  // namespace
+
+int MaxNoteLines() { return std::clamp<int>(Config.MaxMsgLength, 1, kNoteLines); }
+
+int NoteExtent(const NoteLines& lines, int maxLines) {
+  maxLines = std::clamp(maxLines, 1, kNoteLines);
+  int extent = 1;
+  while (extent < maxLines && !lines[extent].empty()) ++extent;
+  return extent;
+}
+
+int NoteLineCount(const NoteLines& lines, int maxLines) {
+  for (int k = NoteExtent(lines, maxLines); k >= 1; --k)
+    if (!lines[k - 1].empty()) return k;
+  return 0;
+}
+
+void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
+  carry.clear();
+  width = std::clamp(width, 1, static_cast<int>(kNoteLineLen));
+  const std::size_t limit = static_cast<std::size_t>(width);
+  plat::Screen& screen = plat::Pc().screen();
+
+  const int x = screen.WhereX(), y = screen.WhereY();
+  SetColour(HeaderAttr());
+  PutText(std::string(limit, ' '));
+  PositionCursor(x, y);
+  if (line.size() > limit) line.resize(limit);
+  if (!line.empty()) PutText(line);
+
+  for (bool finished = false; !finished;) {
+    const uint8_t key = NextEditorKey();
+    if (key == 8) {
+      if (!line.empty()) {
+        PutText("\b \b");
+        line.pop_back();
+      }
+      continue;
+    }
+    if (key == 13) {
+      PutLine("");
+      finished = true;
+      continue;
+    }
+    if (key == 0) {
+      // A local extended key: its scan code follows and is dropped with it.
+      if (plat::Pc().keyboard().KeyPressed()) plat::Pc().keyboard().TakeKey();
+      continue;
+    }
+    if (key == 9) {
+      if (screen.WhereX() < kTabLimitColumn && line.size() < limit) {
+        do {
+          PutText(" ");
+          line += ' ';
+        } while (screen.WhereX() % 8 != 0 && screen.WhereX() < kTabLimitColumn &&
+                 line.size() < limit);
+      }
+      continue;
+    }
+    if (key == 24) continue;
+    if (IsFilteredControl(key) && !ControlCodesTaken()) continue;
+
+    const char ch = static_cast<char>(key);
+    if (line.size() < limit) {
+      PutText(std::string(1, ch));
+      line += ch;
+      continue;
+    }
+    if (!wrap) continue;
+    if (ch != ' ') {
+      // The last word moves to the next line with the typed character. A line whose only
+      // blank is its first character is kept whole: wrapping there would leave the line empty,
+      // which ends the note and loses the word.
+      const std::size_t blank = line.rfind(' ');
+      if (blank == std::string::npos || blank == 0) {
+        carry = std::string(1, ch);
+      } else {
+        const std::string moved = line.substr(blank + 1);
+        carry = moved + ch;
+        line.resize(blank);
+        EraseFromScreen(moved.size());
+      }
+    }
+    PutLine("");
+    finished = true;
+  }
+  SetColour(15);
+}
+
+void RunNoteEditor() {
+  NoteLines lines;
+  const int maxLines = MaxNoteLines();
+  ShowEntryScreen();
+
+  std::string carry;
+  for (int k = 1;; ++k) {
+    WriteStyled("[" + TwoDigits(k) + "]-> ", 255);
+    SetColour(Config.ColorMessageText);
+    CheckCarrier();
+    CheckMinute();
+    EditNoteLine(kNoteLineWidth, true, lines[k - 1], carry);
+    // The next line starts with the wrapped word; a carry of the last allowed line is dropped.
+    if (k < maxLines) lines[k] = carry;
+    CheckCarrier();
+    if (lines[k - 1].empty() || k >= maxLines) break;
+  }
+
+  PutLine("");
+  WriteRule(79);
+  PutLine("");
+  PutText("\x1b[s");
+
+  for (;;) {
+    NoteSavePrompt();
+    const char choice = ReadChoice("EYN");
+    if (choice == 'N') return;
+    if (choice == 'Y') break;
+    EditLineByNumber(lines);
+  }
+
+  const std::string alias = ChooseAlias();
+  const Expressions expressions = ChooseExpressions();
+  SaveNote(lines, alias, expressions);
+}
