@@ -1,0 +1,308 @@
+#include "door/bulletin.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "door/note_database.h"
+#include "door/note_editor_fixture.h"
+#include "platform/errors.h"
+
+namespace {
+
+const std::string kTestData = std::filesystem::path(__FILE__).parent_path() / "testdata";
+
+// The bytes with control characters spelled out, for readable failures.
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\n') out += "\\n\n";
+    else if (c < 32 || c == 127) out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) +
+                                        "0123456789ABCDEF"[c & 15];
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+  return n;
+}
+
+class BulletinTest : public NoteScenario {
+ protected:
+  // Saves a note with the caller's answers to the sysop questions, from a fixed state of the
+  // random rule shades.
+  void Save(const NoteLines& lines, const std::string& alias, const Expressions& expressions,
+            const std::string& keys = "") {
+    link_->Type(keys);
+    pc_.Randomize(1994);
+    NoteLines note = lines;
+    SaveNote(note, alias, expressions);
+  }
+
+  void ExpectFixture(const std::string& file, const std::string& fixture) {
+    std::ifstream in(kTestData + "/" + fixture, std::ios::binary);
+    ASSERT_TRUE(in) << fixture;
+    const std::string expected{std::istreambuf_iterator<char>(in), {}};
+    const std::string actual = ReadFile(file);
+    EXPECT_EQ(actual, expected) << file << " is\n" << Visible(actual);
+  }
+
+  const Expressions happily_{"murmurs", "happily", false};
+  const Expressions drunkenly_{"slurs", "drunkenly", true};
+};
+
+TEST_F(BulletinTest, SingleModeHoldsTheNewestNoteByteForByte) {
+  Config.BulletinMode = kBulletinSingle;
+  Config.HeaderText = "All callers welcome - keep it short, keep it kind, enjoy it!!!";
+  ASSERT_EQ(Config.HeaderText.size(), 62u);
+  MakeSysop();
+  Save({"an older note"}, "", happily_, "Y0\r");
+  // Not abortable, a pause of 3, pipe codes and a Ctrl-K x in the lines.
+  Save({"|12Hello|07 world", "Ctrl-K x: a\x0bxb", "third line"}, "Ghost", drunkenly_, "N3\r");
+  ExpectFixture("NEWS.ans", "bulletin_single.ans");
+  ExpectFixture("NEWS.asc", "bulletin_single.asc");
+}
+
+TEST_F(BulletinTest, MultiModeAppendsWholeNotesByteForByte) {
+  Config.BulletinMode = kBulletinMulti;
+  Config.ScreenClears = 0;
+  Config.PipeCodes = 0;
+  WriteFile("Censor.Cfg", "darn\r\n");
+  Save({"first note |12red"}, "", happily_);
+  Save({"Darn it", "|01two|15"}, "Ghost", happily_);
+  ExpectFixture("NEWS.ans", "bulletin_multi.ans");
+  ExpectFixture("NEWS.asc", "bulletin_multi.asc");
+}
+
+TEST_F(BulletinTest, ScreenClearsStartEveryNoteOnlyWhenAskedFor) {
+  for (int clears : {0, 1}) {
+    std::filesystem::remove(Path("NEWS.ans"));
+    std::filesystem::remove(Path("NEWS.asc"));
+    Config.BulletinMode = kBulletinMulti;
+    Config.ScreenClears = static_cast<uint8_t>(clears);
+    for (int n = 0; n < 3; ++n) Save({"note"}, "", happily_);
+    // New files always start with a clear.
+    EXPECT_EQ(Count(ReadFile("NEWS.ans"), "\x1b[2J"), clears ? 3 : 1);
+    EXPECT_EQ(Count(ReadFile("NEWS.asc"), "\f\r\n"), clears ? 3 : 1);
+    EXPECT_EQ(ReadFile("NEWS.ans").rfind("\x1b[2J", 0), 0u);
+  }
+}
+
+TEST_F(BulletinTest, WithoutTheEnterPromptTheBulletinsEndAfterTheBottomRule) {
+  Config.UseEnterPrompt = 0;
+  Save({"note"}, "", happily_);
+  const std::string ansi = ReadFile("NEWS.ans"), plain = ReadFile("NEWS.asc");
+  EXPECT_EQ(ansi.find("Press"), std::string::npos);
+  EXPECT_EQ(plain.find("Press"), std::string::npos);
+  EXPECT_EQ(ansi.substr(ansi.size() - 5), "\xC4\xC4\xC4\r\n") << Visible(ansi);
+  EXPECT_EQ(plain.substr(plain.size() - 14), "03-04-94\xFE\xC4\xC4\xC4\r\n") << Visible(plain);
+  EXPECT_TRUE(ReadCurrentNote().has_value());
+  EXPECT_EQ(LogEvents().size(), 2u);
+}
+
+TEST_F(BulletinTest, ThePlainBulletinHoldsNoEscapeOrPipeCode) {
+  Save({"|12red |1515 and |00 stays", "\x0bXgone"}, "", happily_);
+  const std::string plain = ReadFile("NEWS.asc");
+  EXPECT_EQ(plain.find('\x1b'), std::string::npos);
+  EXPECT_NE(plain.find(" red 15 and |00 stays\r\n gone\r\n"), std::string::npos) << Visible(plain);
+}
+
+TEST_F(BulletinTest, SysopsAreAskedAndNeverCensored) {
+  WriteFile("Censor.Cfg", "darn\r\n");
+  const struct {
+    bool sysop, censoring;
+    std::string keys, line;
+  } cases[] = {
+      {false, true, "", "**** it"},
+      {false, false, "", "darn it"},
+      {true, true, "Y0\r", "darn it"},
+  };
+  for (const auto& c : cases) {
+    DoorState.SecurityLevel = c.sysop ? Config.SysopSecurity : 100;
+    Config.NoteCensoring = c.censoring;
+    link_->ClearSent();
+    Save({"darn it"}, "", happily_, c.keys);
+    const std::string shown = Shown();
+    EXPECT_EQ(shown.find("Can this bulletin be aborted? (y/N): ") != std::string::npos, c.sysop);
+    EXPECT_EQ(shown.find("Enter a reading pause for this bulletin: ") != std::string::npos,
+              c.sysop);
+    EXPECT_EQ(ReadCurrentNote()->NoteLines[0], c.line);
+    EXPECT_NE(ReadFile("NEWS.asc").find(" " + c.line + "\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(BulletinTest, StoresTheRecordAndLogsTheSave) {
+  const struct {
+    bool definedEmotion, randomExpressions;
+    std::string alias;
+    Expressions expressions;
+    std::string verb, adverb;
+    std::vector<std::string> log;
+  } cases[] = {
+      {false, false, "", {"murmurs", "happily", false}, "says", "",
+       {": John Doe entered a note", ": User Expressions not permitted (Configurable)"}},
+      {true, true, "Ghost", {"slurs", "drunkenly", true}, "slurs", "drunkenly",
+       {": John Doe entered a note", ": Alias chosen : Ghost",
+        ": Expressions chosen : drunkenly slurs"}},
+      {true, true, "John Doe", {"murmurs", "happily", false}, "murmurs", "happily",
+       {": John Doe entered a note", ": Alias chosen : John Doe",
+        ": User chose not to define emotions"}},
+  };
+  for (const auto& c : cases) {
+    Config.DefinedEmotion = c.definedEmotion;
+    Config.RandomExpressions = c.randomExpressions;
+    const std::size_t logged = LogEvents().size();
+    Save({"|12Hi", "two", "three"}, c.alias, c.expressions);
+    const std::optional<StoredNote> note = ReadCurrentNote();
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->AuthorName, "John Doe");
+    EXPECT_EQ(note->AliasUsed, c.alias);
+    EXPECT_EQ(note->Verb, c.verb);
+    EXPECT_EQ(note->Adverb, c.adverb);
+    EXPECT_EQ(note->LineCount, 3);
+    EXPECT_EQ(note->NoteLines[0], "\x1b[1;31mHi");
+    EXPECT_EQ(note->NoteLines[3], "");
+    EXPECT_EQ(note->DateWritten, "03-04-94");
+    EXPECT_EQ(note->TimeWritten, "09:30a");
+    const std::vector<std::string> events = LogEvents();
+    EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(logged), events.end()),
+              c.log);
+    const std::string says = c.verb == "says" ? " says: " : " " + c.adverb + " " + c.verb + ": ";
+    EXPECT_NE(ReadFile("NEWS.asc").find(" " + (c.alias.empty() ? "John Doe" : c.alias) + says),
+              std::string::npos);
+  }
+}
+
+TEST_F(BulletinTest, AnEmptiedFirstLineIsSkippedButCounted) {
+  Save({"", "two"}, "", happily_);
+  const std::optional<StoredNote> note = ReadCurrentNote();
+  EXPECT_EQ(note->LineCount, 2);
+  EXPECT_EQ(note->NoteLines[0], "");
+  EXPECT_EQ(note->NoteLines[1], "two");
+  EXPECT_NE(ReadFile("NEWS.asc").find(": \r\n\r\n two\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(BulletinTest, WarnsAndEndsWhenTheFilesCannotBeOpened) {
+  const struct {
+    std::string base;
+    bool ansiOnly;  // MULTI mode, the ANSI file there and the plain one missing
+  } cases[] = {{"nodir/NEWS", false}, {"NEWS", true}};
+  for (const auto& c : cases) {
+    Config.BulletinMode = kBulletinMulti;
+    DoorState.BulletinBase = c.base;
+    if (c.ansiOnly) WriteFile("NEWS.ans", "old");
+    link_->ClearSent();
+    link_->Type("x\r");
+    try {
+      Save({"note"}, "", happily_);
+      ADD_FAILURE() << "the save returned";
+    } catch (const plat::ProgramExit& e) {
+      EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_NE(Shown().find("\r\n\r\nWARNING - An Error Occured During Saving Process\r\n"
+                           "          Please Inform SysOp.\r\n\r\nPress ENTER To Exit ... "),
+              std::string::npos)
+        << Visible(Shown());
+    EXPECT_FALSE(ReadCurrentNote().has_value());
+    EXPECT_TRUE(LogEvents().empty());
+    if (c.ansiOnly) {
+      EXPECT_EQ(ReadFile("NEWS.ans"), "old");
+      EXPECT_FALSE(std::filesystem::exists(Path("NEWS.asc")));
+    }
+  }
+}
+
+// Eight nodes save at the same moment; the bulletins and the database stay whole.
+class ConcurrentSaveTest : public BulletinTest {
+ protected:
+  static constexpr int kNodes = 8;
+
+  void SaveFromEightProcesses() {
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int node = 0; node < kNodes; ++node) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(gate[1]);
+        char byte;
+        (void)!read(gate[0], &byte, 1);  // all start together when the gate closes
+        int status = 0;
+        try {
+          NoteLines lines{"note from node " + std::to_string(node), "second line"};
+          SaveNote(lines, "", happily_);
+        } catch (...) {
+          status = 1;
+        }
+        _exit(status);
+      }
+      children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+
+  // The entries of a bulletin, split at the clear each one starts with; each must be whole.
+  std::vector<int> WholeEntries(const std::string& text, const std::string& clear) {
+    std::vector<int> nodes;
+    for (std::size_t at = 0; at < text.size();) {
+      EXPECT_EQ(text.compare(at, clear.size(), clear), 0) << Visible(text.substr(at, 40));
+      std::size_t next = text.find(clear, at + clear.size());
+      if (next == std::string::npos) next = text.size();
+      const std::string entry = text.substr(at, next - at);
+      EXPECT_EQ(Count(entry, "note from node "), 1);
+      EXPECT_EQ(Count(entry, "second line\r\n"), 1);
+      EXPECT_EQ(entry.substr(entry.size() - 5), "\x01\r\n\r\n");
+      const std::size_t node = entry.find("note from node ");
+      if (node != std::string::npos) nodes.push_back(entry[node + 15] - '0');
+      at = next;
+    }
+    return nodes;
+  }
+
+  void ExpectEightRecords() {
+    EXPECT_EQ(std::filesystem::file_size(Path("BRIMLET.DAT")), 8u * 4109u);
+    plat::DosFile db(pc_.dos(), Path("BRIMLET.DAT"), plat::DosFile::Mode::kReadOnly);
+    std::set<std::string> firstLines;
+    for (int n = 0; n < kNodes; ++n) {
+      std::string record(4109, '\0');
+      db.ReadExact(record.data(), record.size());
+      EXPECT_EQ(record[80], '\x1a');
+      firstLines.insert(record.substr(123, static_cast<unsigned char>(record[122])));
+    }
+    EXPECT_EQ(firstLines.size(), 8u);
+  }
+};
+
+TEST_F(ConcurrentSaveTest, SingleModeBulletinHoldsExactlyOneWholeNote) {
+  Config.BulletinMode = kBulletinSingle;
+  SaveFromEightProcesses();
+  const std::vector<int> ansi = WholeEntries(ReadFile("NEWS.ans"), "\x1b[2J");
+  const std::vector<int> plain = WholeEntries(ReadFile("NEWS.asc"), "\f\r\n");
+  EXPECT_EQ(ansi.size(), 1u);
+  EXPECT_EQ(ansi, plain);
+  ExpectEightRecords();
+}
+
+TEST_F(ConcurrentSaveTest, MultiModeBulletinHoldsEveryNoteWhole) {
+  Config.BulletinMode = kBulletinMulti;
+  SaveFromEightProcesses();
+  const std::vector<int> ansi = WholeEntries(ReadFile("NEWS.ans"), "\x1b[2J");
+  const std::vector<int> plain = WholeEntries(ReadFile("NEWS.asc"), "\f\r\n");
+  EXPECT_EQ(std::set<int>(ansi.begin(), ansi.end()).size(), 8u);
+  EXPECT_EQ(ansi, plain);
+  ExpectEightRecords();
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "door/note_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "door/note_database.h"
+#include "door/note_editor_fixture.h"
+#include "platform/errors.h"
+
+namespace {
+
+class EditLineTest : public NoteScenario {
+ protected:
+  // Edits line from column 8 of row 6, as the editor's first note line, with the caller's keys.
+  std::string Edit(std::string line, const std::string& keys, std::string* carry = nullptr) {
+    PositionCursor(1, 6);
+    PutText("[01]-> ");
+    link_->ClearSent();
+    link_->Type(keys);
+    std::string wrapped = "left over";
+    EditNoteLine(kNoteLineWidth, true, line, wrapped);
+    if (carry) *carry = wrapped;
+    return line;
+  }
+};
+
+TEST_F(EditLineTest, WrapsTheLastWordOfAFullLine) {
+  const std::string a56(56, 'a'), a71(71, 'a');
+  const struct {
+    std::string start, keys, line, carry;
+  } cases[] = {
+      {a56 + " quick brown fo", "x", a56 + " quick brown", "fox"},
+      {a71, "b", a71, "b"},                               // no blank: the character alone moves
+      {a56 + " quick brown fo", " ", a56 + " quick brown fo", ""},  // a blank just ends the line
+      {" " + std::string(70, 'a'), "b", " " + std::string(70, 'a'), "b"},  // never left empty
+      {"", "hi\r", "hi", ""},
+      {"", "\b\bok\r", "ok", ""},  // backspace on an empty line does nothing
+      {"abc", "\b\r", "ab", ""},   // the line may arrive holding a carry
+  };
+  for (const auto& c : cases) {
+    std::string carry;
+    EXPECT_EQ(Edit(c.start, c.keys, &carry), c.line) << c.start << " + " << c.keys;
+    EXPECT_EQ(carry, c.carry) << c.start << " + " << c.keys;
+  }
+}
+
+TEST_F(EditLineTest, ErasesTheMovedWordFromTheScreen) {
+  Edit(std::string(56, 'a') + " quick brown fo", "x");
+  const std::string& sent = link_->Sent();
+  EXPECT_EQ(sent.substr(sent.size() - 10), "\b \b\b \b\r\n") << sent;
+  EXPECT_EQ(pc_.screen().RowText(6).substr(7, 72), std::string(56, 'a') + " quick brown   ");
+}
+
+TEST_F(EditLineTest, StoresControlCodesOnlyWhenAllowed) {
+  const struct {
+    uint8_t key;
+    bool plain, allowed;  // stored for a caller; with CtrlCodesAllowed or for a sysop
+  } cases[] = {{1, false, true}, {27, false, true}, {12, false, true}, {24, false, false},
+               {28, true, true}, {127 + 1, true, true}, {255, true, true}};
+  for (const auto& c : cases) {
+    const std::string key(1, static_cast<char>(c.key));
+    for (int mode = 0; mode < 3; ++mode) {
+      Config.CtrlCodesAllowed = mode == 1;
+      DoorState.SecurityLevel = mode == 2 ? Config.SysopSecurity : 100;
+      const bool stored = mode == 0 ? c.plain : c.allowed;
+      EXPECT_EQ(Edit("", "a" + key + "\r"), stored ? "a" + key : "a")
+          << "key " << int(c.key) << " mode " << mode;
+    }
+  }
+}
+
+TEST_F(EditLineTest, TabsStopEveryEightColumnsUpToColumn72) {
+  const struct {
+    std::size_t before, after;
+  } cases[] = {{0, 8}, {3, 8}, {8, 16}, {62, 64}, {63, 64}, {64, 64}, {70, 70}};
+  for (const auto& c : cases) {
+    const std::string text(c.before, 'x');
+    EXPECT_EQ(Edit(text, "\t\r"), text + std::string(c.after - c.before, ' ')) << c.before;
+  }
+}
+
+TEST_F(EditLineTest, TakesLocalKeysFirstAndIgnoresExtendedOnes) {
+  pc_.simKeyboard().TypeExtended(plat::kScanUp);
+  pc_.simKeyboard().Type("L");
+  EXPECT_EQ(Edit("", "r\r"), "Lr");
+}
+
+// A line whose carrier is still there at the door's own check and gone at the editor's test
+// right after it.
+class DroppingLink : public plat::SimLink {
+ public:
+  bool Carrier() override {
+    if (armed_ && ++checks_ > 1) DropCarrier();
+    return plat::SimLink::Carrier();
+  }
+  void Arm() { armed_ = true; }
+
+ private:
+  bool armed_ = false;
+  int checks_ = 0;
+};
+
+class EditorCarrierTest : public NoteScenario {
+ protected:
+  void AttachCaller() override {
+    auto link = std::make_unique<DroppingLink>();
+    dropping_ = link.get();
+    link_ = link.get();
+    pc_.AttachLink(std::move(link));
+  }
+  DroppingLink* dropping_ = nullptr;
+};
+
+TEST_F(EditorCarrierTest, CarrierLostInsideTheEditorEndsWithExitCode5) {
+  std::string line = "typed", carry;
+  dropping_->Arm();
+  try {
+    EditNoteLine(kNoteLineWidth, true, line, carry);
+    FAIL() << "the editor returned";
+  } catch (const plat::ProgramExit& e) {
+    EXPECT_EQ(e.code, 5);
+  }
+  bool shown = false;
+  for (int row = 1; row <= plat::kRows; ++row)
+    shown = shown || pc_.screen().RowText(row).find("CARRIER LOST!") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+class EditorTest : public NoteScenario {
+ protected:
+  // Runs the editor with the caller's keys; Y at the save prompt is followed by N to the
+  // pick-an-alias question.
+  void RunWith(const std::string& keys) {
+    link_->Type(keys);
+    RunNoteEditor();
+  }
+
+  int Count(const std::string& text) const {
+    int n = 0;
+    const std::string shown = Shown();
+    for (std::size_t at = 0; (at = shown.find(text, at)) != std::string::npos; ++at) ++n;
+    return n;
+  }
+};
+
+TEST_F(EditorTest, NStoresNothingAndAnEmptyFirstLineStillGetsTheSavePrompt) {
+  RunWith("\rN");
+  EXPECT_EQ(Count("Save (Y/n) Or (E)dit Line: "), 1);
+  EXPECT_FALSE(ReadCurrentNote().has_value());
+  EXPECT_FALSE(std::filesystem::exists(Path("NEWS.ans")));
+}
+
+TEST_F(EditorTest, StopsAfterMaxMsgLengthLines) {
+  Config.MaxMsgLength = 3;
+  RunWith("one\rtwo\rthree\rfour\rYN");
+  EXPECT_EQ(Count("(Max 15 Lines)"), 1);
+  EXPECT_EQ(Count("[04]-> "), 0);
+  auto note = ReadCurrentNote();
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(note->LineCount, 3);
+  EXPECT_EQ(note->NoteLines[2], "three");
+  EXPECT_EQ(note->NoteLines[3], "");
+}
+
+TEST_F(EditorTest, LineNumberEditRefusesLinesOutsideTheNoteAndReplacesOne) {
+  // 0, "ab" and 4 are refused for a note of three lines; 2 is replaced.
+  RunWith("one\rtwo\rthree\r\rE0\rEab\rE4\rE2\rTWO\rYN");
+  EXPECT_EQ(Count("That Line Doesn't Exist"), 3);
+  EXPECT_EQ(Count("[02]-> "), 2);  // the typed line and the edit
+  EXPECT_EQ(pc_.screen().RowText(7).substr(7, 4), "TWO ");
+  auto note = ReadCurrentNote();
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(note->LineCount, 3);
+  EXPECT_EQ(note->NoteLines[1], "TWO");
+}
+
+TEST_F(EditorTest, AnEmptiedSecondLineEndsTheNote) {
+  RunWith("one\rtwo\rthree\r\rE2\r\rYN");
+  auto note = ReadCurrentNote();
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(note->LineCount, 1);
+  EXPECT_EQ(note->NoteLines[0], "one");
+  EXPECT_EQ(note->NoteLines[2], "");
+}
+
+TEST_F(EditorTest, AWrappedWordStartsTheNextLine) {
+  RunWith(std::string(56, 'a') + " quick brown fox\rYN");
+  auto note = ReadCurrentNote();
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(note->LineCount, 2);
+  EXPECT_EQ(note->NoteLines[0], std::string(56, 'a') + " quick brown");
+  EXPECT_EQ(note->NoteLines[1], "fox");
+}
+
+TEST(NoteExtentTest, CountsLinesUpToTheFirstEmptyOne) {
+  const struct {
+    NoteLines lines;
+    int maxLines, extent, count;
+  } cases[] = {
+      {{}, 10, 1, 0},
+      {{"a", "b", "c"}, 10, 3, 3},
+      {{"a", "b", "c"}, 2, 2, 2},
+      {{"a", "", "c"}, 10, 1, 1},
+      {{"", "b"}, 10, 2, 2},  // line 1 emptied by the line edit
+      {{"a", "b"}, 0, 1, 1},  // a damaged MaxMsgLength is kept within 1 to 15
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NoteExtent(c.lines, c.maxLines), c.extent);
+    EXPECT_EQ(NoteLineCount(c.lines, c.maxLines), c.count);
+  }
+}
+
+}  // namespace
