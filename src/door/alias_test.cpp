@@ -35,6 +35,7 @@ TEST_F(AliasTest, OffersTheBbsAliasOnlyWhenItDiffersFromTheName) {
     DoorState.HaveExitInfo = c.exitInfo;
     DoorState.BbsAlias = c.bbsAlias;
     link_->ClearSent();
+    link_->PurgeInput();  // keys no question took
     link_->Type(c.keys);
     EXPECT_EQ(ChooseAlias(), c.alias) << c.bbsAlias;
     EXPECT_EQ(Shown().find("Would you like to use your BBS Alias (" + c.bbsAlias + ")? (y/N) : ") !=

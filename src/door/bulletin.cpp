@@ -125,7 +125,7 @@ void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& exp
   const BulletinText text = ComposeBulletin(entry, files.New);
   WriteBulletinFiles(files, text);
 
-  StoredNote note;
+  NoteRecord note;
   note.AuthorName = DoorState.FullName;
   note.NoteLines = text.RecordLines;
   note.LineCount = static_cast<uint16_t>(text.LineCount);

@@ -158,7 +158,7 @@ TEST_F(BulletinTest, StoresTheRecordAndLogsTheSave) {
     Config.RandomExpressions = c.randomExpressions;
     const std::size_t logged = LogEvents().size();
     Save({"|12Hi", "two", "three"}, c.alias, c.expressions);
-    const std::optional<StoredNote> note = ReadCurrentNote();
+    const std::optional<NoteRecord> note = ReadCurrentNote();
     ASSERT_TRUE(note.has_value());
     EXPECT_EQ(note->AuthorName, "John Doe");
     EXPECT_EQ(note->AliasUsed, c.alias);
@@ -180,7 +180,7 @@ TEST_F(BulletinTest, StoresTheRecordAndLogsTheSave) {
 
 TEST_F(BulletinTest, AnEmptiedFirstLineIsSkippedButCounted) {
   Save({"", "two"}, "", happily_);
-  const std::optional<StoredNote> note = ReadCurrentNote();
+  const std::optional<NoteRecord> note = ReadCurrentNote();
   EXPECT_EQ(note->LineCount, 2);
   EXPECT_EQ(note->NoteLines[0], "");
   EXPECT_EQ(note->NoteLines[1], "two");

@@ -1,23 +1,14 @@
 #include "door/bulletin_text.h"
 
-#include "common/common_unit.h"
 #include "common/config.h"
 #include "common/pipe_codes.h"
 #include "common/rules.h"
+#include "door/door_text.h"
 
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kBlock = '\xFE';
-constexpr std::size_t kBarWidth = 79;
-// A header text is right-aligned in a field of 62 columns behind the product part.
-constexpr std::size_t kHeaderTextField = 62;
-constexpr char kCredit[] = "Note To All Users Door ";
-
-char RuleChar() {
-  return Config.LineType.size() > 4 ? Config.LineType[4] : LineTypeSingle[4];
-}
-
 std::string Fg(int colour) { return AnsiForeground(colour); }
 
 std::string Repeat(const std::string& text, int count) {
@@ -47,24 +38,9 @@ void WriteReadingPause(BulletinText& out, int pause) {
 
 }  // namespace
 
-std::string HeaderBarText() {
-  std::string bar = " " + ProgramName + " v" + ProgramVersion + " ";
-  const std::string& header = Config.HeaderText;
-  if (!header.empty()) {
-    bar += ' ';
-    if (header.size() < kHeaderTextField) bar += std::string(kHeaderTextField - header.size(), ' ');
-    bar += header + " ";
-  } else {
-    const std::size_t used = bar.size() + sizeof(kCredit) - 1;
-    if (used < kBarWidth) bar += std::string(kBarWidth - used, ' ');
-    bar += kCredit;
-  }
-  return bar;
-}
-
 BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
   BulletinText out;
-  const std::string rule(1, RuleChar());
+  const std::string rule = LineChars(1);
   const int dark = Config.ColorLinesDark;
 
   if (!entry.Abortable) Both(out, Config.NoAbortString);
@@ -79,7 +55,7 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
   Both(out, kLineEnd);
 
   out.Ansi += Fg(Config.ColorHeaderText) + AnsiBackground(Config.ColorHeaderBackground);
-  Both(out, HeaderBarText() + kLineEnd);
+  Both(out, HeaderBarText(Config.HeaderText) + kLineEnd);
 
   out.Ansi += Fg(dark) + "\x1b[0;40m";
   WriteRuleToFile(out.Ansi, 79);

@@ -34,10 +34,6 @@ struct BulletinText {
   int LineCount = 0;
 };
 
-// The 79-column header bar: " Brimlet v0.60 " and, right-aligned, HeaderText + " " or a
-// credit notice when HeaderText is empty.
-std::string HeaderBarText();
-
 // One entry of both bulletins. filesAreNew: the files were created for this note (they start
 // with a screen clear even with ScreenClears off).
 BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew);

@@ -129,10 +129,10 @@ void EditLineByNumber(NoteLines& lines) {
 
 }  // namespace
 
-int MaxNoteLines() { return std::clamp<int>(Config.MaxMsgLength, 1, kNoteLines); }
+int MaxNoteLines() { return std::clamp<int>(Config.MaxMsgLength, 1, kMaxNoteLines); }
 
 int NoteExtent(const NoteLines& lines, int maxLines) {
-  maxLines = std::clamp(maxLines, 1, kNoteLines);
+  maxLines = std::clamp(maxLines, 1, kMaxNoteLines);
   int extent = 1;
   while (extent < maxLines && !lines[extent].empty()) ++extent;
   return extent;

@@ -10,11 +10,12 @@
 #include <array>
 #include <string>
 
-#include "door/note_database.h"
+#include "formats/note_record.h"
 
 // The note: line buffers 1 to 15 (index 0 is line 1), each up to 80 characters, stored as typed
 // (pipe codes and Ctrl-K X are converted only when the bulletin files are written).
-using NoteLines = std::array<std::string, kNoteLines>;
+using NoteLines = std::array<std::string, kNoteLineSlots>;
+constexpr int kMaxNoteLines = static_cast<int>(kNoteLineSlots);
 constexpr std::size_t kNoteLineLen = 80;
 constexpr int kNoteLineWidth = 71;  // the field the editor gives one note line
 

@@ -14,6 +14,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/styled_writer.h"
 #include "common/time_texts.h"
 #include "door/door_log.h"
 #include "door/door_state.h"

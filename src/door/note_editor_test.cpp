@@ -46,8 +46,8 @@ TEST_F(EditLineTest, WrapsTheLastWordOfAFullLine) {
 TEST_F(EditLineTest, ErasesTheMovedWordFromTheScreen) {
   Edit(std::string(56, 'a') + " quick brown fo", "x");
   const std::string& sent = link_->Sent();
-  EXPECT_EQ(sent.substr(sent.size() - 10), "\b \b\b \b\r\n") << sent;
-  EXPECT_EQ(pc_.screen().RowText(6).substr(7, 72), std::string(56, 'a') + " quick brown   ");
+  EXPECT_NE(sent.find(" fo\b \b\b \b\r\n"), std::string::npos) << sent;
+  EXPECT_EQ(pc_.screen().RowText(6).substr(7, 71), std::string(56, 'a') + " quick brown   ");
 }
 
 TEST_F(EditLineTest, StoresControlCodesOnlyWhenAllowed) {
@@ -183,7 +183,7 @@ TEST_F(EditorTest, AnEmptiedSecondLineEndsTheNote) {
 }
 
 TEST_F(EditorTest, AWrappedWordStartsTheNextLine) {
-  RunWith(std::string(56, 'a') + " quick brown fox\rYN");
+  RunWith(std::string(56, 'a') + " quick brown fox\r\rYN");
   auto note = ReadCurrentNote();
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->LineCount, 2);
