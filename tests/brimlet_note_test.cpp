@@ -1,0 +1,81 @@
+// A caller on the door's standard input and output writes a note, saves it and reads it back,
+// as a BBS that runs the door on a pseudo-terminal would see it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "formats/config_record.h"
+#include "support/process_runner.h"
+#include "support/pty_runner.h"
+
+namespace {
+
+class BrimletNoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/brimlet_note_e2e.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    const ConfigBytes config =
+        DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers").ToBytes();
+    std::ofstream(dir_ + "/Brimlet.Cfg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(config.data()), config.size());
+    std::filesystem::copy_file(
+        std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/remote/DORINFO1.DEF",
+        dir_ + "/DORINFO1.DEF");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  // The caller's screen, row by row.
+  static std::string Screen(const PtyRunner& door) {
+    std::string rows;
+    for (int row = 1; row <= 25; ++row) rows += door.Row(row) + "\n";
+    return rows;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(BrimletNoteTest, CallerWritesSavesAndReadsBackANote) {
+  PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_, "--link=stdio"},
+                 {"QUVEL=" + dir_});
+  ASSERT_TRUE(door.WaitFor("To Continue")) << Screen(door);
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);
+  door.Type("e");
+  ASSERT_TRUE(door.WaitFor("[01]->")) << Screen(door);
+  door.Type("Hello from the other side\r|12in red\r\r");
+  ASSERT_TRUE(door.WaitFor("Save (Y/n) Or (E)dit Line:")) << Screen(door);
+  door.Type("y");
+  ASSERT_TRUE(door.WaitFor("Would you like to pick an alias? (y/N) :")) << Screen(door);
+  door.Type("n");
+  ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);
+
+  door.Type("r");
+  ASSERT_TRUE(door.WaitFor("Press ENTER to continue:")) << Screen(door);
+  const std::string screen = Screen(door);
+  EXPECT_NE(screen.find(" Ghost "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Hello from the other side"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" in red"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("|12"), std::string::npos) << screen;
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);
+  door.Type("q");
+  EXPECT_EQ(door.ExitCode(), 0);
+
+  EXPECT_EQ(std::filesystem::file_size(dir_ + "/BRIMLET.DAT"), 4109u);
+  const std::string plain = Read("NEWS.asc");
+  EXPECT_NE(plain.find(" Hello from the other side\r\n in red\r\n"), std::string::npos) << plain;
+  EXPECT_NE(Read("NEWS.ans").find("\x1b[1;31min red"), std::string::npos);
+  EXPECT_NE(Read("Brimlet.log").find(": Ghost entered a note\r\n"), std::string::npos);
+}
+
+}  // namespace
