@@ -13,6 +13,7 @@
 #include "door/door_state.h"
 #include "door/door_text.h"
 #include "door/note_display.h"
+#include "door/note_editor.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
 #include "platform/errors.h"
@@ -27,10 +28,7 @@ struct Choice {
   std::string text;
 };
 
-bool NoteEntryOffered() {
-  // Note entry joins the menu with the note editor.
-  return false;
-}
+bool NoteEntryOffered() { return DoorState.MayEnterNote; }
 
 std::vector<Choice> OfferedChoices() {
   std::vector<Choice> choices;
@@ -92,6 +90,7 @@ void EnterNote() {
     plat::Pc().Delay(2000);
     return;
   }
+  RunNoteEditor();
 }
 
 void AskHangUp() {
