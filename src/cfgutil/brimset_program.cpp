@@ -45,6 +45,37 @@ const MenuTable kOtherItems{"C/R string",   "No Abort String", "Delay String",
                             "Line Type",    "Header Text",     "SysOp Security",
                             "Max Msg Length", "Strike Symbol"};
 
+// The text fields: their help line, box title and field.
+enum class TextKind { kFileName, kLong, kShort };
+struct TextEntry {
+  const char* help;
+  const char* title;
+  std::string ConfigRecord::*field;
+  TextKind kind;
+};
+const std::array<TextEntry, 2> kPathEntries{{
+    {"Enter filename of the bulletins files (Do NOT include extension!)", "Bulletin Filename",
+     &ConfigRecord::BulletinFile, TextKind::kFileName},
+    {"Enter filename of the message database file", "DataBase Filename",
+     &ConfigRecord::DatabaseFile, TextKind::kFileName},
+}};
+const std::array<TextEntry, 2> kNameEntries{{
+    {"Enter the name of your Bulletin Board System", "BBS Name", &ConfigRecord::BbsName,
+     TextKind::kLong},
+    {"Enter the SysOp's name", "SysOp Name", &ConfigRecord::SysopName, TextKind::kLong},
+}};
+const std::array<TextEntry, 3> kShortStringEntries{{
+    {"Enter the string that the BBS will interpret as a \"WAIT FOR C/R\"", "C/R String",
+     &ConfigRecord::CrString, TextKind::kShort},
+    {"Enter the string that will make the BBS disallow screen aborts", "No-Abort String",
+     &ConfigRecord::NoAbortString, TextKind::kShort},
+    {"Enter the string that the BBS will interpret as a delay", "Delay String",
+     &ConfigRecord::DelayString, TextKind::kShort},
+}};
+const TextEntry kHeaderTextEntry{
+    "Enter a configurable SysOp header that will be added in the bulletin", "Title Header",
+    &ConfigRecord::HeaderText, TextKind::kLong};
+
 struct ToggleEntry {
   const char* label;
   uint8_t ConfigRecord::*field;
@@ -149,30 +180,14 @@ class BrimSet {
   void Perform(int title, int item) {
     switch (title) {
       case kFileTitle: return FileEntry(item);
-      case kPathsTitle:
-        if (item == 1) {
-          HelpLine("Enter filename of the bulletins files (Do NOT include extension!)");
-          EditLongText(Config.BulletinFile, "Bulletin Filename", true);
-        } else {
-          HelpLine("Enter filename of the message database file");
-          EditLongText(Config.DatabaseFile, "DataBase Filename", true);
-        }
-        return;
+      case kPathsTitle: return EditText(kPathEntries[item == 1 ? 0 : 1]);
       case kTogglesTitle:
         if (item <= kToggleCount)
           FlipToggle(Config.*kToggles[item - 1].field);
         else
           SwitchBulletinMode(Config.BulletinMode);
         return;
-      case kNamesTitle:
-        if (item == 1) {
-          HelpLine("Enter the name of your Bulletin Board System");
-          EditLongText(Config.BbsName, "BBS Name", false);
-        } else {
-          HelpLine("Enter the SysOp's name");
-          EditLongText(Config.SysopName, "SysOp Name", false);
-        }
-        return;
+      case kNamesTitle: return EditText(kNameEntries[item == 1 ? 0 : 1]);
       case kColorsTitle:
         if (item <= kColourEntries)
           ColourPicker(item, Config);
@@ -204,22 +219,10 @@ class BrimSet {
   void OtherEntry(int item) {
     switch (item) {
       case 1:
-        HelpLine("Enter the string that the BBS will interpret as a \"WAIT FOR C/R\"");
-        EditShortText(Config.CrString, "C/R String");
-        return;
       case 2:
-        HelpLine("Enter the string that will make the BBS disallow screen aborts");
-        EditShortText(Config.NoAbortString, "No-Abort String");
-        return;
-      case 3:
-        HelpLine("Enter the string that the BBS will interpret as a delay");
-        EditShortText(Config.DelayString, "Delay String");
-        return;
+      case 3: return EditText(kShortStringEntries[item - 1]);
       case 4: LineTypeSelector(Config.LineType); return;
-      case 5:
-        HelpLine("Enter a configurable SysOp header that will be added in the bulletin");
-        EditLongText(Config.HeaderText, "Title Header", false);
-        return;
+      case 5: return EditText(kHeaderTextEntry);
       case 6:
         HelpLine("Enter the minimum security required for SysOp recognition");
         EditSysopSecurity(Config.SysopSecurity);
@@ -232,6 +235,16 @@ class BrimSet {
         HelpLine("Enter character to be used to strike out unwanted text");
         EditStrikeSymbol(Config.StrikeSymbol);
         return;
+    }
+  }
+
+  static void EditText(const TextEntry& e) {
+    HelpLine(e.help);
+    std::string& field = Config.*e.field;
+    switch (e.kind) {
+      case TextKind::kFileName: return EditLongText(field, e.title, true);
+      case TextKind::kLong: return EditLongText(field, e.title, false);
+      case TextKind::kShort: return EditShortText(field, e.title);
     }
   }
 

@@ -60,18 +60,25 @@ int64_t ReadWholeNumber(const std::string& text) {
   return negative ? -value : value;
 }
 
-// Draws the small number box and edits the value's decimal text; returns the edited text.
-std::string EditNumberText(int leadBlanks, int width, unsigned current) {
+// The small box at row 3 for a number or the symbol, with its shadow: the field's fill shown
+// after the leading blanks in light cyan on blue, and the cursor left at the field's start.
+void SmallFieldBox(int left, int boxWidth, int leadBlanks, int fieldWidth) {
   plat::Screen& s = Scr();
-  BoxShadow(3, 49, 3, 9);
-  HalfBlockBox(3, 49, 3, 9, 1, 15, true);
-  s.GotoXY(50, 4);
+  BoxShadow(3, left, 3, boxWidth);
+  HalfBlockBox(3, left, 3, boxWidth, 1, 15, true);
+  s.GotoXY(left + 1, 4);
   s.TextColor(11);
   s.TextBackground(1);
   s.Write(std::string(leadBlanks, ' '));
   int x = s.WhereX(), y = s.WhereY();
-  s.Write(std::string(width, static_cast<char>(kFieldFill)));
+  s.Write(std::string(fieldWidth, static_cast<char>(kFieldFill)));
   s.GotoXY(x, y);
+}
+
+// Draws the small number box and edits the value's decimal text; returns the edited text.
+std::string EditNumberText(int leadBlanks, int width, unsigned current) {
+  plat::Screen& s = Scr();
+  SmallFieldBox(49, 9, leadBlanks, width);
   std::string text = IntToStr(static_cast<uint16_t>(current));
   FieldEditor(text, kFieldFill, width, kFieldTextColour, kFieldFillColour);
   s.TextBackground(0);
@@ -113,16 +120,7 @@ void EditMaxMsgLength(uint8_t& value) {
 }
 
 void EditStrikeSymbol(char& symbol) {
-  plat::Screen& s = Scr();
-  BoxShadow(3, 54, 3, 5);
-  HalfBlockBox(3, 54, 3, 5, 1, 15, true);
-  s.GotoXY(55, 4);
-  s.TextColor(11);
-  s.TextBackground(1);
-  s.Write(' ');
-  int x = s.WhereX(), y = s.WhereY();
-  s.Write(kFieldFill);
-  s.GotoXY(x, y);
+  SmallFieldBox(54, 5, 1, 1);
   std::string text(1, symbol);
   FieldEditor(text, kFieldFill, 1, kFieldTextColour, kFieldFillColour);
   if (!text.empty()) symbol = text[0];
