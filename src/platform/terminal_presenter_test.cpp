@@ -74,6 +74,18 @@ int DoorLikeProgram() {
   });
 }
 
+// A full-screen program that meets a run-time error.
+int FailingProgram() {
+  return RunOnRealPc({}, [] {
+    Screen& s = Pc().screen();
+    s.ClrScr();
+    s.GotoXY(1, 3);
+    s.Write("Saving");
+    Pc().Flush();
+    throw RunError(kErrDiskWrite, "BRIMLET.CFG");
+  });
+}
+
 class PtyRun {
  public:
   PtyRun(const char* term, int rows, int (*program)() = SmallProgram) : rows_(rows) {
@@ -255,6 +267,14 @@ TEST(TerminalPresenter, HeldLinesAppearOnlyForALocalCaller) {
     EXPECT_EQ(run.ExitCode(), 6);
     EXPECT_EQ(run.Row(1), "");
   }
+}
+
+TEST(TerminalPresenter, RunErrorReportStaysReadableOnce) {
+  PtyRun run("xterm-256color", 25, FailingProgram);
+  EXPECT_EQ(run.ExitCode(), 101);
+  EXPECT_EQ(run.Row(1), "Saving");
+  EXPECT_EQ(run.Row(2), "Runtime error 101: Disk write error (BRIMLET.CFG)");
+  EXPECT_EQ(run.Row(3), "");  // standard error is this terminal: not written twice
 }
 
 TEST(TerminalPresenter, FatalSignalsPutTheTerminalBack) {
