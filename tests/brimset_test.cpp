@@ -96,6 +96,17 @@ TEST_F(BrimSetE2e, SmallTerminalWaitsUntilItIsLargeEnough) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+TEST_F(BrimSetE2e, LargerTerminalShowsTheScreenTopLeft) {
+  VtermSession t(30, 100);
+  t.Start(kBrimSet, dir_, {"RA="});
+  ASSERT_TRUE(t.WaitFor([&] { return t.Glyph(24, 80) == 0x2580u; }));
+  EXPECT_EQ(t.Row(2).rfind("File", 0), 0u);
+  EXPECT_EQ(t.Glyph(3, 1), 0x2588u);
+  EXPECT_EQ(t.Glyph(24, 81), ' ');
+  t.Send(kDown + kDown + kEnter);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 TEST_F(BrimSetE2e, RefusalIsLeftReadable) {
   std::ofstream(dir_ + "/Brimlet.Cfg", std::ios::binary) << std::string(435, 'x');
   VtermSession t(25, 80);
