@@ -10,3 +10,6 @@
 // args: the command-line parameters after the program name (the door's own options, such as
 // --link, already taken out).
 [[noreturn]] void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& callerKnown);
+
+// The text of --help.
+std::string DoorUsage();

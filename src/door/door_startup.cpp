@@ -216,6 +216,7 @@ void DoorStartup(const std::vector<std::string>& args, const CallerKnownHook& ca
   CheckConfigFile();
   DorinfoFields fields = ReadDropFile(namedDropFile);
   TakeCaller(fields);
+  plat::Pc().ReleaseStream(d.PortNumber == 0);
   if (callerKnown) callerKnown(d.PortNumber != 0);
   ReadExitInfo();
   TakeConfig();

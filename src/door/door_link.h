@@ -1,0 +1,8 @@
+#pragma once
+// What serves a remote caller's port: the link the sysop named with --link (stdio unless told
+// otherwise), opened once the drop file has said the caller is not at the local keyboard.
+#include "platform/link_spec.h"
+
+// Opens the link and attaches it as the caller's FOSSIL port. When it cannot be opened the
+// sysop reads why on the local screen and the program ends with exit code 1.
+void AttachCallerLink(const plat::LinkSpec& spec);
