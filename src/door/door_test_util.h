@@ -4,6 +4,7 @@
 // reports how it ended.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,20 @@ struct Dorinfo {
   }
 };
 
+// What the caller was sent, without the ANSI sequences (ESC [ parameters, final letter).
+inline std::string WithoutAnsi(const std::string& sent) {
+  std::string text;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
+      i += 2;
+      while (i < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i]))) ++i;
+      continue;
+    }
+    text += sent[i];
+  }
+  return text;
+}
+
 // The local screen, its rows joined by newlines.
 inline std::string ScreenText(const plat::Screen& s) {
   std::string text;
@@ -79,6 +94,7 @@ class DoorRun {
     config_ = DefaultConfigRecord("Brimlet", "0.60", "test");
     args_ = {"/D:" + home_ + "/drop"};
     pc_.screen().SetStreamSink(&lines_);
+    pc_.simLink();  // the caller of the default drop file is on COM1
   }
   ~DoorRun() { std::filesystem::remove_all(home_); }
 

@@ -1,0 +1,98 @@
+#include "door/door_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/common_unit.h"
+#include "door/door_state.h"
+#include "door/door_test_util.h"
+
+namespace {
+
+using door_test::DoorRun;
+
+const std::string kHeavy(79, '\xCD'), kLight(79, '\xC4');
+
+TEST(DoorLog, FirstRunWritesTheHeadThenEveryRunItsStartLines) {
+  DoorRun run;
+  run.caller().When("Enter", "\r");
+  run.caller().When("Read Current Message", "Q");
+  ASSERT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Log(), " Brimlet Logfile created on 03-04-94 at 09:30\r\n" + kHeavy + "\r\n" +
+                           kLight + "\r\n09:30 <> 03-04-94: John Doe ran Brimlet\r\n" +
+                           "09:30 <> 03-04-94: John Doe exited Brimlet\r\n");
+
+  DoorRun second;
+  door_test::WriteFile(second.Home("Brimlet.log"), "earlier lines\r\n");
+  second.caller().When("Enter", "\r");
+  second.caller().When("Read Current Message", "L");
+  second.keys().When("Hang Up (Y/N)", "Y");
+  ASSERT_EQ(second.Run(), 0);
+  EXPECT_EQ(second.Log(), "earlier lines\r\n" + kLight + "\r\n09:30 <> 03-04-94: John Doe ran Brimlet\r\n" +
+                              "09:30 <> 03-04-94: John Doe elected to hangup\r\n");
+}
+
+TEST(DoorLog, LinesAreOnTheDiskAsTheyAreWrittenAndAfterClosingNothingMore) {
+  DoorRun run;
+  InitCommonUnit();
+  ResetDoorState();
+  DoorState.HomeDir = run.home() + "/";
+  DoorState.FullName = "Ann";
+  StartLog();
+  LogCallerLine(" browsed current note");
+  EXPECT_NE(run.Log().find("09:30 <> 03-04-94: Ann browsed current note\r\n"), std::string::npos);
+  CloseLog();
+  LogLine(": after the end");
+  EXPECT_EQ(run.Log().find("after the end"), std::string::npos);
+}
+
+// Nodes sharing a home directory: one head only, and whole lines that never interleave.
+TEST(DoorLog, NodesStartingAtOnceWriteOneHeadAndWholeLines) {
+  DoorRun run;
+  constexpr int kNodes = 8, kLines = 40;
+  std::vector<pid_t> children;
+  for (int node = 0; node < kNodes; ++node) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      InitCommonUnit();
+      ResetDoorState();
+      DoorState.HomeDir = run.home() + "/";
+      DoorState.FullName = "Node" + std::to_string(node) + std::string(150, 'x');
+      StartLog();
+      for (int i = 0; i < kLines; ++i) LogCallerLine(" line");
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::string log = run.Log();
+  std::size_t heads = 0;
+  for (std::size_t at = log.find("Logfile created"); at != std::string::npos;
+       at = log.find("Logfile created", at + 1))
+    ++heads;
+  EXPECT_EQ(heads, 1u);
+  EXPECT_EQ(log.rfind(" Brimlet Logfile created", 0), 0u);
+  // Every line is one of the forms written, whole.
+  std::size_t lines = 0, at = 0;
+  while (at < log.size()) {
+    std::size_t end = log.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    std::string line = log.substr(at, end - at);
+    bool known = line == kHeavy || line == kLight || line.find("Logfile created") != std::string::npos ||
+                 (line.rfind("09:30 <> 03-04-94: Node", 0) == 0 &&
+                  (line.ends_with(std::string(150, 'x') + " line") ||
+                   line.ends_with(std::string(150, 'x') + " ran Brimlet")));
+    EXPECT_TRUE(known) << line;
+    ++lines;
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 2u + kNodes * (2u + kLines));
+}
+
+}  // namespace
