@@ -27,8 +27,8 @@ TEST(MainMenu, OffersItsChoicesInOrder) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {true, {"\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet", "\xDEL\xDD Log Off Noname BBS"}},
-      {false, {"\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet"}},
+      {true, {"\xDE" "E\xDD Enter A New Message", "\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet", "\xDEL\xDD Log Off Noname BBS"}},
+      {false, {"\xDE" "E\xDD Enter A New Message", "\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet"}},
   };
   for (const Case& c : cases) {
     DoorRun run;
@@ -107,12 +107,47 @@ TEST(MainMenu, HangUpAsksFirst) {
   EXPECT_GE(run.pc().simClock().MonotonicMs() - before, 1000 + 300 + 600);
 }
 
-TEST(MainMenu, NoteEntryIsNotOfferedYet) {
+TEST(MainMenu, TheEighthNoteEntryOfACallIsRefused) {
   DoorRun run;
   ToMenu(run);
-  run.keys().When("Make A Selection", "eEq");
+  // Seven entries, each abandoned at the save prompt.
+  for (int i = 0; i < 7; ++i) run.keys().When("Make A Selection", "e\rN");
+  run.keys().When("Make A Selection", "E");
+  run.keys().When("good combination", "");
+  run.keys().When("Make A Selection", "e");
+  run.keys().When("good combination", "");
+  run.keys().When("Make A Selection", "Q");
   ASSERT_EQ(run.Run(), 0);
-  EXPECT_EQ(WithoutAnsi(run.caller().Sent()).find("Enter A New Message"), std::string::npos);
+  std::string text = WithoutAnsi(run.caller().Sent());
+  EXPECT_NE(text.find("\xDE" "E\xDD Enter A New Message\r\n"), std::string::npos);
+  std::size_t refusals = 0, editors = 0;
+  EXPECT_NE(text.find("\r\n\r\n\r\nTrying To find a good combination eh?\r\n"), std::string::npos);
+  for (std::size_t at = text.find("Trying To find"); at != std::string::npos;
+       at = text.find("Trying To find", at + 1))
+    ++refusals;
+  for (std::size_t at = text.find("Save (Y/n)"); at != std::string::npos; at = text.find("Save (Y/n)", at + 1))
+    ++editors;
+  EXPECT_EQ(refusals, 2u);
+  EXPECT_EQ(editors, 7u);
+  EXPECT_EQ(DoorState.EntryCount, 9);
+}
+
+TEST(MainMenu, ALockedCallerIsNotOfferedNoteEntry) {
+  DoorRun run;
+  std::string file;
+  for (int slot = 0; slot < 23; ++slot) {
+    std::string record(337, '\0');
+    if (slot == 0) record.replace(81, 9, "\x08JOHN DOE");
+    file += record;
+  }
+  door_test::WriteFile(run.Home("NoNote.Cfg"), file);
+  ToMenu(run);
+  run.keys().When("Make A Selection", "eQ");
+  ASSERT_EQ(run.Run(), 0);
+  std::string text = WithoutAnsi(run.caller().Sent());
+  EXPECT_NE(text.find("Read Current Message"), std::string::npos);
+  EXPECT_EQ(text.find("Enter A New Message"), std::string::npos);
+  EXPECT_EQ(text.find("Save (Y/n)"), std::string::npos);
   EXPECT_EQ(DoorState.EntryCount, 0);
 }
 
