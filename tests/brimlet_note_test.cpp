@@ -45,7 +45,6 @@ class BrimletNoteTest : public ::testing::Test {
 };
 
 TEST_F(BrimletNoteTest, CallerWritesSavesAndReadsBackANote) {
-  if (!std::filesystem::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_, "--link=stdio"},
                  {"QUVEL=" + dir_});
   ASSERT_TRUE(door.WaitFor("To Continue")) << Screen(door);
