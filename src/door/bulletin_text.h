@@ -3,17 +3,18 @@
 // with colour sequences and the plain one (".asc") without any escape character. Every line
 // ends in CR LF.
 //
-// One entry, in both files (L = the LineType horizontal character, fg/bg = colour sequences,
-// ANSI-only parts in brackets):
-//   [NoAbortString]                        a sysop's bulletin that may not be aborted
-//   ESC[2J / form feed + CR LF             ScreenClears on, or files just created
-//   [ESC[40m fg(dark)] rule of 79 L        random light segments in the ANSI file
+// One entry, line by line (L = the LineType horizontal character, B = the block 0xFE, fg and bg
+// = colour sequences; parts in brackets go into the ANSI file only):
+//   NoAbortString                           only a sysop's bulletin that may not be aborted
+//   ESC[2J, or in the plain file FF CR LF   ScreenClears on, or the files were just created
+//   [ESC[40m fg(dark)] 79 x L               the ANSI rule has random light segments
 //   [fg(header) bg(header)] " Brimlet v0.60 " + blanks + HeaderText + " "   (79 columns)
-//   [fg(dark) ESC[0;40m] rule of 79 L, an empty line
+//   [fg(dark) ESC[0;40m] 79 x L, then an empty line
 //   [fg(name)] " " + name + [ESC[37;1m] " " + "adverb verb: " or "says: ", an empty line
 //   [fg(message)] " " + each note line, then an empty line
-//   LLL■time■ + 55 L + ■date■LLL            the bottom rule
-//   the reading pause (DelayString p times), the Enter prompt + CrString, an empty line
+//   LLL B time B + 55 x L + B date B LLL    the bottom rule
+//   DelayString p times (a count-down in the ANSI file), then the Enter prompt + CrString and
+//   an empty line when UseEnterPrompt is on
 #include <string>
 
 #include "door/note_editor.h"
