@@ -10,20 +10,16 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
-namespace {
-
-uint8_t FieldAttr() {
+uint8_t HeaderColours() {
   return static_cast<uint8_t>((Config.ColorHeaderText & 0x0F) |
                               ((Config.ColorHeaderBackground & 0x07) << 4));
 }
-
-}  // namespace
 
 std::string InputField(int width) {
   CheckMinute();
   plat::Screen& screen = plat::Pc().screen();
   const int x = screen.WhereX(), y = screen.WhereY();
-  SetColour(FieldAttr());
+  SetColour(HeaderColours());
   PutText(std::string(static_cast<std::size_t>(width > 0 ? width : 0), ' '));
   PositionCursor(x, y);
   CheckCarrier();

@@ -1,7 +1,12 @@
 #pragma once
 // The short answers of the door: an answer typed into a coloured field, and the keys of the
 // shared prompt line (the position the note editor saved with ESC[s under the note).
+#include <cstdint>
 #include <string>
+
+// ColorHeaderText on ColorHeaderBackground, as one text attribute: the colours of the answer
+// fields and of the note lines on the entry screen.
+uint8_t HeaderColours();
 
 // Reads an answer of at most width characters in a field of width blanks in the header colours
 // (ColorHeaderText on ColorHeaderBackground); afterwards the colour is white on black. The

@@ -31,11 +31,6 @@ constexpr int kNoteTextColumn = 8;
 // Tab stops every 8 columns, none at or beyond column 72.
 constexpr int kTabLimitColumn = 72;
 
-uint8_t HeaderAttr() {
-  return static_cast<uint8_t>((Config.ColorHeaderText & 0x0F) |
-                              ((Config.ColorHeaderBackground & 0x07) << 4));
-}
-
 bool ControlCodesTaken() {
   return Config.CtrlCodesAllowed != 0 || DoorState.SecurityLevel >= Config.SysopSecurity;
 }
@@ -76,7 +71,7 @@ void ShowEntryScreen() {
   ClearWithStatusBar();
   WriteRule(79);
   PutLine("");
-  SetColour(HeaderAttr());
+  SetColour(HeaderColours());
   PutText(kEntryHeader);
   PutLine("");
   WriteRule(79);
@@ -88,7 +83,7 @@ void ShowEntryScreen() {
 // Writes a replaced line over its old place on the entry screen.
 void RedrawNoteLine(int n, const std::string& text) {
   PositionCursor(kNoteTextColumn, n + kFirstNoteRow - 1);
-  SetColour(HeaderAttr());
+  SetColour(HeaderColours());
   const std::size_t shown = std::min<std::size_t>(text.size(), kNoteLineWidth);
   PutText(text.substr(0, shown) + std::string(kNoteLineWidth - shown, ' '));
   SetTextBg(0);
@@ -151,7 +146,7 @@ void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
   plat::Screen& screen = plat::Pc().screen();
 
   const int x = screen.WhereX(), y = screen.WhereY();
-  SetColour(HeaderAttr());
+  SetColour(HeaderColours());
   PutText(std::string(limit, ' '));
   PositionCursor(x, y);
   if (line.size() > limit) line.resize(limit);
