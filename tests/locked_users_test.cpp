@@ -29,10 +29,26 @@ class LockedUsersE2eTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // Starts the door in local mode for the caller and reports whether its menu offers E.
+  bool DoorOffersEntry(const std::string& first, const std::string& last) {
+    std::filesystem::create_directory(dir_ + "/drop");
+    std::ofstream(dir_ + "/drop/DORINFO1.DEF", std::ios::binary)
+        << "TEST BBS\r\nSYSOP\r\nNAME\r\nCOM0\r\n0 BAUD,N,8,1\r\n0\r\n"
+        << first << "\r\n" << last << "\r\nSPRINGFIELD\r\n1\r\n100\r\n45\r\n";
+    PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_ + "/drop"}, {"QUVEL=" + dir_});
+    EXPECT_TRUE(door.WaitFor("To Continue")) << door.Output();
+    door.Type("\r");
+    EXPECT_TRUE(door.WaitFor("Make A Selection")) << door.Output();
+    bool offered = door.Shows("Enter A New Message");
+    door.Type("q");
+    EXPECT_EQ(door.ExitCode(), 0);
+    return offered;
+  }
+
   std::string dir_;
 };
 
-TEST_F(LockedUsersE2eTest, BrimSetBarsACaller) {
+TEST_F(LockedUsersE2eTest, ACallerBarredInBrimSetCannotEnterANote) {
   {
     PtyRunner brimset(BuiltProgram("brimset"), dir_);
     ASSERT_TRUE(brimset.WaitFor("Locked Users")) << brimset.Output();
@@ -51,6 +67,10 @@ TEST_F(LockedUsersE2eTest, BrimSetBarsACaller) {
   LockedUserBytes first;
   std::copy_n(file.begin(), first.size(), first.begin());
   EXPECT_EQ(LockedUserRecord::FromBytes(first).LockedName, "Jane Locked");
+
+  // The door compares names without regard to letter case.
+  EXPECT_FALSE(DoorOffersEntry("JANE", "LOCKED"));
+  EXPECT_TRUE(DoorOffersEntry("JOHN", "FREE"));
 }
 
 }  // namespace
