@@ -1,0 +1,190 @@
+// The door as a BBS runs it: a remote caller on standard input and output (pipes), and a local
+// caller at the sysop's own terminal (a pseudo-terminal), each screen rendered by libvterm.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "formats/config_record.h"
+#include "formats/note_record.h"
+#include "support/pipe_runner.h"
+#include "support/process_runner.h"
+#include "support/pty_runner.h"
+
+namespace {
+
+class BrimletDoorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/brimlet_door_e2e.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::create_directories(dir_ + "/node1");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void WriteConfig() const {
+    ConfigBytes config = DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers").ToBytes();
+    Write("Brimlet.Cfg", std::string(config.begin(), config.end()));
+  }
+  void WriteNote() const {
+    NoteRecord note = NewNoteRecord("Brimlet", "0.60");
+    note.AuthorName = "Ann Author";
+    note.AliasUsed = "Ghost";
+    note.Verb = "murmurs";
+    note.Adverb = "happily";
+    note.NoteLines[0] = "Hello to the next caller";
+    note.LineCount = 1;
+    note.DateWritten = "12-24-26";
+    note.TimeWritten = "06:30p";
+    NoteBytes bytes = note.ToBytes();
+    Write("BRIMLET.DAT", std::string(bytes.begin(), bytes.end()));
+  }
+  // A drop file as a package on Linux writes it: LF line ends.
+  void WriteDorinfo(const std::string& port) const {
+    Write("node1/DORINFO1.DEF", "TEST BBS\nSYSOP\nNAME\n" + port +
+                                    "\n38400 BAUD,N,8,1\n0\nGHOST\n\nNEW YORK, NY\n1\n50\n45\n");
+  }
+  std::vector<std::string> Args() const { return {"/D:" + dir_ + "/node1"}; }
+  std::vector<std::string> Env() const { return {"QUVEL=" + dir_}; }
+
+  std::string dir_;
+};
+
+// The caller's bytes without their ANSI sequences.
+std::string WithoutAnsi(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i]))) ++i;
+      continue;
+    }
+    text += bytes[i];
+  }
+  return text;
+}
+
+#define REQUIRE_DOOR() \
+  if (!std::filesystem::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built"
+
+TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteNote();
+  WriteDorinfo("COM1");
+  PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  ASSERT_TRUE(door.WaitFor("To Continue:")) << door.Screen();
+  EXPECT_TRUE(door.Shows("Brimlet v0.60"));
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
+  EXPECT_TRUE(door.Shows("Read Current Message")) << door.Screen();
+  door.Type("r");
+  ASSERT_TRUE(door.WaitFor("Press ENTER to continue:")) << door.Screen();
+  EXPECT_TRUE(door.Shows(" Ghost happily murmurs:")) << door.Screen();
+  EXPECT_TRUE(door.Shows(" Hello to the next caller")) << door.Screen();
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
+  door.Type("q");
+  EXPECT_EQ(door.ExitCode(), 0);
+  EXPECT_NE(WithoutAnsi(door.Output()).find("Thank You For Using Brimlet v0.60 - "), std::string::npos);
+  // The sysop's lines went to the standard error stream, in UTF-8; none reached the caller.
+  EXPECT_NE(door.Errors().find("\xE2\x88\x99 Brimlet v0.60 - Note To All Users Door \xE2\x88\x99"),
+            std::string::npos)
+      << door.Errors();
+  EXPECT_NE(door.Errors().find("\xC2\xB7 No Multitasker Detected \xC2\xB7"), std::string::npos);
+  EXPECT_EQ(door.Output().find("Note To All Users Door"), std::string::npos);
+  std::string log = Read("Brimlet.log");
+  EXPECT_NE(log.find(": Ghost ran Brimlet\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(": Ghost browsed current note\r\n"), std::string::npos);
+  EXPECT_NE(log.find(": Ghost exited Brimlet\r\n"), std::string::npos);
+}
+
+TEST_F(BrimletDoorTest, ACallerWhoHangsUpAtTheMenuEndsTheDoor) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteDorinfo("COM1");
+  PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  ASSERT_TRUE(door.WaitFor("To Continue:")) << door.Screen();
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
+  door.HangUp();
+  EXPECT_EQ(door.ExitCode(), 0);
+  EXPECT_EQ(Read("Brimlet.log").find("exited"), std::string::npos);
+}
+
+// Refusals before the drop file is read reach the sysop on the standard error stream.
+TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
+  REQUIRE_DOOR();
+  {
+    PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+    EXPECT_EQ(door.ExitCode(), 0);
+    EXPECT_NE(door.Errors().find("\xC2\xB7 Configuration File not found! Refer to Documentation \xC2\xB7"),
+              std::string::npos)
+        << door.Errors();
+    EXPECT_EQ(door.Output(), "");
+  }
+  WriteConfig();
+  {
+    PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+    EXPECT_EQ(door.ExitCode(), 0);
+    EXPECT_NE(door.Errors().find("Dorinfo1.Def file can't be found"), std::string::npos) << door.Errors();
+    EXPECT_EQ(door.Output(), "");
+  }
+}
+
+TEST_F(BrimletDoorTest, CommandLine) {
+  REQUIRE_DOOR();
+  auto run = [this](const std::string& arg) {
+    ProcessOptions options;
+    options.workDir = dir_;
+    options.args = {arg};
+    return RunProcess(BuiltProgram("brimlet"), options);
+  };
+  ProcessResult help = run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("Usage: brimlet [/D:dir | -D:dir] [--link=SPEC]"), std::string::npos);
+  ProcessResult version = run("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "Brimlet 0.60\n");
+  ProcessResult bad = run("--link=carrier-pigeon");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--link=carrier-pigeon"), std::string::npos) << bad.err;
+}
+
+// A caller at the local keyboard (COM0): the door draws the sysop's screen on the terminal and
+// reads its keys; no link is opened, whatever --link says.
+TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteDorinfo("COM0");
+  PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  ASSERT_TRUE(door.WaitFor("Press [Enter] To Continue:")) << door.Output();
+  // The status bar on row 25: the caller, ANSi, Local and the minutes left.
+  std::string bar = door.Row(25);
+  EXPECT_EQ(bar.substr(1, 5), "Ghost");
+  EXPECT_EQ(bar.substr(55, 4), "ANSi");
+  EXPECT_EQ(bar.substr(60, 5), "Local");
+  EXPECT_EQ(bar.substr(70, 8), "TL=00045");
+  door.Type("x\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection:"));
+  door.Type("r");
+  ASSERT_TRUE(door.WaitFor("A Note must exist in order to read it!"));
+  ASSERT_TRUE(door.WaitFor("Make A Selection:"));
+  door.Type("q");
+  EXPECT_EQ(door.ExitCode(), 0);
+  std::string log = Read("Brimlet.log");
+  EXPECT_NE(log.find(": Ghost exited Brimlet\r\n"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "support/pipe_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
+                       const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<std::string> argStore{program};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (chdir(workDir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  in_ = in[1];
+  out_fd_ = out[0];
+  err_fd_ = err[0];
+  signal(SIGPIPE, SIG_IGN);
+  vt_ = vterm_new(25, 80);
+  // The door sends code page 437 bytes, as a DOS terminal program expects them.
+  vterm_set_utf8(vt_, 0);
+  vs_ = vterm_obtain_screen(vt_);
+  vterm_screen_reset(vs_, 1);
+}
+
+PipeRunner::~PipeRunner() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : {in_, out_fd_, err_fd_})
+    if (fd >= 0) close(fd);
+  if (vt_) vterm_free(vt_);
+}
+
+bool PipeRunner::Pump(int waitMs) {
+  struct pollfd p[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+  if (out_fd_ < 0 && err_fd_ < 0) return false;
+  if (poll(p, 2, waitMs) <= 0) return true;
+  char buf[4096];
+  if (out_fd_ >= 0 && (p[0].revents & (POLLIN | POLLHUP))) {
+    ssize_t n = read(out_fd_, buf, sizeof buf);
+    if (n > 0) {
+      out_.append(buf, static_cast<std::size_t>(n));
+      vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    } else {
+      close(out_fd_);
+      out_fd_ = -1;
+    }
+  }
+  if (err_fd_ >= 0 && (p[1].revents & (POLLIN | POLLHUP))) {
+    ssize_t n = read(err_fd_, buf, sizeof buf);
+    if (n > 0) {
+      err_.append(buf, static_cast<std::size_t>(n));
+    } else {
+      close(err_fd_);
+      err_fd_ = -1;
+    }
+  }
+  return true;
+}
+
+bool PipeRunner::Until(const std::function<bool()>& done, int seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    if (!Pump(50)) return done();
+  }
+  return true;
+}
+
+void PipeRunner::Type(const std::string& bytes) {
+  std::size_t done = 0;
+  while (in_ >= 0 && done < bytes.size()) {
+    ssize_t n = write(in_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PipeRunner::HangUp() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+}
+
+int PipeRunner::ExitCode() {
+  if (!reaped_) {
+    Until([this] { return out_fd_ < 0 && err_fd_ < 0; });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid_, &status_, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) return -1;
+      usleep(10000);
+    }
+    reaped_ = true;
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+std::string PipeRunner::Row(int row) const {
+  std::string s;
+  for (int col = 1; col <= 80; ++col) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
+    AppendUtf8(s, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+  }
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+bool PipeRunner::Shows(const std::string& utf8) const {
+  for (int row = 1; row <= 25; ++row)
+    if (Row(row).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+std::string PipeRunner::Screen() const {
+  std::string rows;
+  for (int row = 1; row <= 25; ++row) rows += Row(row) + "\n";
+  return rows;
+}
