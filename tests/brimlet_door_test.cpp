@@ -170,8 +170,10 @@ TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
   WriteDorinfo("COM0");
   PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
   ASSERT_TRUE(door.WaitFor("Press [Enter] To Continue:")) << door.Output();
+  ASSERT_TRUE(door.WaitFor("TL=00045")) << door.Output();
   // The status bar on row 25: the caller, ANSi, Local and the minutes left.
   std::string bar = door.Row(25);
+  ASSERT_GE(bar.size(), 78u) << bar;
   EXPECT_EQ(bar.substr(1, 5), "Ghost");
   EXPECT_EQ(bar.substr(55, 4), "ANSi");
   EXPECT_EQ(bar.substr(60, 5), "Local");
