@@ -38,7 +38,8 @@ struct LinkOptions {
   int drainTimeoutMs = 30000;         // FOSSIL 08h gives up on a caller who does not read
   int acceptTimeoutMs = -1;           // listen: how long Init() waits for a caller (-1: for ever)
   int cancelFd = -1;                  // listen: input here (the local keyboard) gives the wait up
-  // listen: says where the door waits for its caller (default: a line on stderr).
+  // listen: says where the door waits for its caller (default: a line on stderr). The wait that
+  // follows draws nothing, so the callback must make the text visible at once (Pc().Flush()).
   std::function<void(const std::string&)> say;
 };
 
