@@ -18,7 +18,8 @@
 // and writes the separator and the "ran" line.
 void StartLog();
 
-// Writes time + " <> " + date + text and a line end. The text starts with ": ".
+// Writes time + " <> " + date + text and a line end. The text starts with ": ". Once the log
+// has been closed (the program is ending), nothing more is written.
 void LogLine(const std::string& text);
 
 // Writes time + " <> " + date + ": " + FullName + event, e.g. event " browsed current note".

@@ -133,8 +133,10 @@ void TakeConfig() {
 void LoadLists() {
   DoorStateRecord& d = DoorState;
   std::string aliasPath = d.HomeDir + "alias.Cfg";
-  if (Config.CheckAlias && FileExists(aliasPath)) {
-    d.AliasList = ReadAliasList(aliasPath);
+  if (Config.CheckAlias) {
+    // Without an alias.Cfg the check still runs, as with an empty one, so that a caller below
+    // sysop level cannot sign with the sysop's name.
+    d.AliasList = FileExists(aliasPath) ? ReadAliasList(aliasPath) : std::vector<std::string>{""};
     d.HaveAliasList = true;
   }
   d.MayEnterNote = true;

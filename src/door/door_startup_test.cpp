@@ -250,7 +250,7 @@ TEST(DoorStartup, LockedUsersMatchWhateverTheLetterCase) {
 TEST(DoorStartup, AliasListLoadsOnlyWithCheckAlias) {
   struct Case {
     bool checkAlias;
-    std::string file;
+    std::optional<std::string> file;
     bool have;
     std::vector<std::string> list;
   };
@@ -260,11 +260,12 @@ TEST(DoorStartup, AliasListLoadsOnlyWithCheckAlias) {
       {true, "sysop\r\nboss\r\n", true, {"sysop", "boss"}},
       {true, "", true, {""}},
       {false, "sysop\n", false, {}},
+      {true, std::nullopt, true, {""}},
   };
   for (const Case& c : cases) {
     DoorRun run;
     run.config().CheckAlias = c.checkAlias;
-    WriteFile(run.Home("ALIAS.CFG"), c.file);
+    if (c.file) WriteFile(run.Home("ALIAS.CFG"), *c.file);
     run.caller().DropCarrierWhen("Enter");
     run.Run();
     EXPECT_EQ(DoorState.HaveAliasList, c.have);

@@ -37,8 +37,8 @@ struct DoorStateRecord {
   uint16_t EntryCount = 0;     // note entries started in this call (the menu's E)
 
   // Unacceptable alias words from alias.Cfg, each at most 35 characters, at most 100 of them.
-  // HaveAliasList is false when CheckAlias is off or the file is missing; an empty file gives
-  // one empty entry.
+  // HaveAliasList is false when CheckAlias is off; an empty or missing file gives one empty
+  // entry.
   bool HaveAliasList = false;
   std::vector<std::string> AliasList;
 
