@@ -1,0 +1,242 @@
+// The door under each way a BBS package hands it its caller: a socket carrying raw bytes, the
+// caller's own telnet socket, a server the door connects to, the door's own telnet listener and
+// a serial line. The caller types through the title screen and the menu and leaves, hangs up,
+// or drops the line.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "support/door_session.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kTitlePrompt = "To Continue: ";
+const std::string kMenuPrompt = "Make A Selection: ";
+const std::string kFarewell = "Thank You For Using";
+const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03";
+
+struct SocketPair {
+  int caller = -1, door = -1;
+  SocketPair() {
+    int sv[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    caller = sv[0];
+    door = sv[1];
+  }
+  ~SocketPair() {
+    if (caller >= 0) close(caller);
+    if (door >= 0) close(door);
+  }
+  void HandedOver() {  // the door holds its end now; the package lets go of its copy
+    close(door);
+    door = -1;
+  }
+};
+
+DoorStart Via(const std::string& link, std::map<int, int> fds) {
+  DoorStart start;
+  start.link = link;
+  start.fds = std::move(fds);
+  return start;
+}
+
+int64_t Ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TEST(DoorLinks, RawSocketPassesEveryByteOnce) {
+  DoorHome home;
+  WriteCurrentNote(home, "price \xFF\xFF once");
+  SocketPair pair;
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("socket:3", {{3, pair.door}})));
+  pair.HandedOver();
+  CallerEnd caller(pair.caller, pair.caller);
+
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << caller.Plain() << door.Err();
+  EXPECT_NE(caller.All().substr(0, 3), "\xFF\xFB\x01");  // no telnet on a raw socket
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.Plain();
+  caller.Send("R");
+  ASSERT_TRUE(caller.WaitForBytes(" price \xFF\xFF once")) << caller.Plain();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(10000), 0) << door.Err();
+  EXPECT_TRUE(caller.WaitForEnd(2000));
+}
+
+TEST(DoorLinks, TelnetSocketNegotiatesEscapesAndTakesEitherEnter) {
+  DoorHome home;
+  WriteCurrentNote(home, "price \xFF once");
+  SocketPair pair;
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("telnet:3", {{3, pair.door}})));
+  pair.HandedOver();
+  CallerEnd caller(pair.caller, pair.caller);
+
+  ASSERT_TRUE(caller.WaitForBytes(kOffers));
+  EXPECT_EQ(caller.All().substr(0, 6), kOffers);  // the very first bytes
+  caller.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x00\xFF\xFB\x00"s);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  caller.Send("\r\0"s);  // CR NUL: one Enter
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.Plain();
+  caller.Send("R");
+  ASSERT_TRUE(caller.WaitForBytes(" price \xFF\xFF once")) << caller.Plain();
+  caller.Send("\r\n");  // CR LF: one Enter, so the menu is not left at once
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  EXPECT_NE(caller.All().find("\xFF\xFB\x00\xFF\xFD\x00"s), std::string::npos);  // binary
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(10000), 0) << door.Err();
+}
+
+TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
+  DoorHome home;
+  int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int port = FreeLoopbackPort();
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(server, 1), 0);
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("tcp:127.0.0.1:" + std::to_string(port), {})));
+  int fd = accept(server, nullptr, nullptr);
+  ASSERT_GE(fd, 0);
+  CallerEnd caller(fd, fd);
+
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("L");
+  ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
+  int64_t start = Ms();
+  caller.Send("Y");
+  EXPECT_TRUE(caller.WaitForEnd(5000));  // the line drops with DTR
+  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_LT(Ms() - start, 3000);         // no "+++" and "ATH0" rounds
+  EXPECT_EQ(caller.All().find("+++"), std::string::npos);
+  EXPECT_NE(home.Log().find(" elected to hangup"), std::string::npos) << home.Log();
+  close(fd);
+  close(server);
+}
+
+TEST(DoorLinks, ListensForATelnetCaller) {
+  DoorHome home;
+  int port = FreeLoopbackPort();
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:" + std::to_string(port), {})));
+  int fd = ConnectLoopback(port, 10000);
+  ASSERT_GE(fd, 0) << door.Err();
+  CallerEnd caller(fd, fd);
+  ASSERT_TRUE(caller.WaitForBytes(kOffers)) << door.Err();
+  caller.Send("\xFF\xFD\x01\xFF\xFD\x03"s);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt));
+  caller.Send("\r\n");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  EXPECT_EQ(ConnectLoopback(port, 0), -1);  // one caller only
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(10000), 0) << door.Err();
+  close(fd);
+}
+
+TEST(DoorLinks, SerialLineHangsUpWithoutModemCommands) {
+  DoorHome home("COM1", "2400 BAUD,N,8,1");
+  int master, slave;
+  char name[128];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via(std::string("tty:") + name, {})));
+  CallerEnd caller(master, master);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  close(slave);  // the door has the line open itself now
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("L");
+  ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
+  caller.Send("y");
+  EXPECT_TRUE(caller.WaitForEnd(5000));
+  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_EQ(caller.All().find("ATH0"), std::string::npos);
+  close(master);
+}
+
+// A caller who disconnects at a waiting point ends the door promptly, whatever the link.
+struct DropCase {
+  const char* name;
+  const char* link;
+  std::vector<std::pair<std::string, std::string>> steps;  // after the title: wait for, then type
+};
+
+class DropTheLine : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropTheLine, EndsTheDoorPromptly) {
+  const DropCase& c = GetParam();
+  DoorHome home;
+  WriteCurrentNote(home, "a note");
+  DoorProcess door;
+  std::unique_ptr<CallerEnd> caller;
+  SocketPair pair;
+  int toDoor[2] = {-1, -1}, fromDoor[2] = {-1, -1};
+  bool stdio = std::string(c.link) == "stdio";
+  if (stdio) {
+    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+    ASSERT_TRUE(door.Start(home, Via(c.link, {{0, toDoor[0]}, {1, fromDoor[1]}})));
+    close(toDoor[0]);
+    close(fromDoor[1]);
+    caller = std::make_unique<CallerEnd>(fromDoor[0], toDoor[1]);
+  } else {
+    ASSERT_TRUE(door.Start(home, Via(c.link, {{3, pair.door}})));
+    pair.HandedOver();
+    caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
+  }
+  ASSERT_TRUE(caller->WaitFor(kTitlePrompt)) << door.Err();
+  for (const auto& [text, keys] : c.steps) {
+    if (!text.empty()) {
+      ASSERT_TRUE(caller->WaitFor(text)) << caller->Plain();
+    }
+    caller->Send(keys);
+  }
+  usleep(200000);  // the door is waiting now
+  int64_t start = Ms();
+  if (stdio) {
+    close(toDoor[1]);
+    close(fromDoor[0]);
+  } else {
+    close(pair.caller);
+    pair.caller = -1;
+  }
+  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_LT(Ms() - start, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DoorLinks, DropTheLine,
+    ::testing::Values(
+        DropCase{"TelnetTitle", "telnet:3", {}},
+        DropCase{"TelnetMenu", "telnet:3", {{"", "\r\0"s}}},
+        DropCase{"TelnetHangUpQuestion", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "L"}}},
+        DropCase{"TelnetNoteDisplay", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "R"}}},
+        DropCase{"StdioTitle", "stdio", {}},
+        DropCase{"StdioMenu", "stdio", {{"", "\r"}}},
+        DropCase{"StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}},
+        DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "support/door_session.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "formats/config_record.h"
+#include "formats/note_record.h"
+#include "support/process_runner.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+DoorHome::DoorHome(const std::string& port, const std::string& rate) {
+  char tmpl[] = "/tmp/brimlet_links.XXXXXX";
+  if (mkdtemp(tmpl)) dir = tmpl;
+  drop = dir + "/drop";
+  std::filesystem::create_directories(drop);
+  ConfigBytes config = DefaultConfigRecord("Brimlet", "0.60", "test").ToBytes();
+  WriteFile(dir + "/Brimlet.Cfg", std::string(config.begin(), config.end()));
+  std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME", port, rate, "0", "JOHN", "DOE",
+                                    "SPRINGFIELD, IL", "1", "100", "45"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteFile(drop + "/DORINFO1.DEF", text);
+}
+
+DoorHome::~DoorHome() {
+  if (!dir.empty()) std::filesystem::remove_all(dir);
+}
+
+std::string DoorHome::Log() const {
+  std::ifstream in(dir + "/Brimlet.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+DoorProcess::~DoorProcess() {
+  if (pid_ > 0) Wait(0);
+  if (errFd_ >= 0) close(errFd_);
+}
+
+bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
+  int errPipe[2] = {-1, -1};
+  bool keepErr = start.fds.find(2) == start.fds.end();
+  if (keepErr && pipe2(errPipe, O_CLOEXEC) != 0) return false;
+
+  std::string program = BuiltProgram("brimlet");
+  std::vector<std::string> args{program, "/D:" + home.drop};
+  if (!start.link.empty()) args.push_back("--link=" + start.link);
+  args.insert(args.end(), start.extraArgs.begin(), start.extraArgs.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string quvel = "QUVEL=" + home.dir;
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    std::map<int, int> fds = start.fds;
+    if (keepErr) fds[2] = errPipe[1];
+    int devNull = open("/dev/null", O_RDWR);
+    for (int n : {0, 1, 2})
+      if (fds.find(n) == fds.end()) fds[n] = devNull;
+    // Out of the way first, so that no source is overwritten by another's target.
+    std::map<int, int> moved;
+    for (auto [target, source] : fds) moved[target] = fcntl(source, F_DUPFD, 200);
+    for (auto [target, source] : moved) dup2(source, target);
+    if (start.controllingTty) ioctl(0, TIOCSCTTY, 0);
+    if (chdir(home.dir.c_str()) != 0) _exit(126);
+    putenv(quvel.data());
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (keepErr) {
+    close(errPipe[1]);
+    errFd_ = errPipe[0];
+  }
+  return pid_ > 0;
+}
+
+void DoorProcess::DrainErr(int waitMs) {
+  while (errFd_ >= 0) {
+    pollfd p{errFd_, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return;
+    char buf[4096];
+    ssize_t n = read(errFd_, buf, sizeof buf);
+    if (n <= 0) {
+      close(errFd_);
+      errFd_ = -1;
+      return;
+    }
+    err_.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+int DoorProcess::Wait(int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  int64_t deadline = NowMs() + timeoutMs;
+  int status = 0;
+  for (;;) {
+    DrainErr(0);
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) break;
+    if (NowMs() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      DrainErr(0);
+      return -1;
+    }
+    usleep(5000);
+  }
+  pid_ = -1;
+  DrainErr(100);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CallerEnd::ReadSome(int waitMs) {
+  if (ended_) return false;
+  pollfd p{in_, POLLIN, 0};
+  if (poll(&p, 1, waitMs) <= 0) return false;
+  char buf[4096];
+  ssize_t n = read(in_, buf, sizeof buf);
+  if (n <= 0) {
+    ended_ = true;  // end of file, or EIO on a terminal whose other end closed
+    return false;
+  }
+  all_.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(buf[i]);
+    if (escape_ == 0 && c == 0x1B) escape_ = 1;
+    else if (escape_ == 1) escape_ = c == '[' ? 2 : 0;
+    else if (escape_ == 2) escape_ = (c >= 0x40 && c <= 0x7E) ? 0 : 2;
+    else plain_ += static_cast<char>(c);
+  }
+  return true;
+}
+
+bool CallerEnd::Until(const std::string& text, const std::string& in, std::size_t& from,
+                      int timeoutMs) {
+  int64_t deadline = NowMs() + timeoutMs;
+  for (;;) {
+    std::size_t at = in.find(text, from);
+    if (at != std::string::npos) {
+      from = at + text.size();
+      return true;
+    }
+    int64_t left = deadline - NowMs();
+    if (left <= 0 || (!ReadSome(static_cast<int>(left)) && ended_)) return false;
+  }
+}
+
+bool CallerEnd::WaitFor(const std::string& text, int timeoutMs) {
+  return Until(text, plain_, plainFrom_, timeoutMs);
+}
+
+bool CallerEnd::WaitForBytes(const std::string& bytes, int timeoutMs) {
+  return Until(bytes, all_, from_, timeoutMs);
+}
+
+bool CallerEnd::WaitForEnd(int timeoutMs) {
+  int64_t deadline = NowMs() + timeoutMs;
+  while (!ended_) {
+    int64_t left = deadline - NowMs();
+    if (left <= 0) return false;
+    ReadSome(static_cast<int>(left));
+  }
+  return true;
+}
+
+CallerEnd::CallerEnd(int readFd, int writeFd) : in_(readFd), out_(writeFd) {
+  signal(SIGPIPE, SIG_IGN);  // a door that hung up is seen as a failed write
+}
+
+void CallerEnd::Send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+int ConnectLoopback(int port, int timeoutMs) {
+  int64_t deadline = NowMs() + timeoutMs;
+  for (;;) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    close(fd);
+    if (NowMs() >= deadline) return -1;
+    usleep(20000);
+  }
+}
+
+void WriteCurrentNote(const DoorHome& home, const std::string& line) {
+  NoteRecord note = NewNoteRecord("Brimlet", "0.60");
+  note.AuthorName = "JOHN DOE";
+  note.NoteLines[0] = line;
+  note.LineCount = 1;
+  note.Verb = "says";
+  note.DateWritten = "03-04-94";
+  note.TimeWritten = "9:30am";
+  NoteBytes bytes = note.ToBytes();
+  WriteFile(home.dir + "/BRIMLET.DAT", std::string(bytes.begin(), bytes.end()));
+}

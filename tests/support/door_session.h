@@ -1,0 +1,80 @@
+#pragma once
+// The built door run as a BBS package runs it: a home directory (QUVEL) with a configuration, a
+// drop directory with DORINFO1.DEF, and the caller on a channel the test hands over (pipes, a
+// socket, a pseudo-terminal). The caller's end reads what the door sent and types keys.
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct DoorHome {
+  // A caller on COM1 at 38400 bps unless told otherwise; DORINFO1.DEF line 4 and 5.
+  explicit DoorHome(const std::string& port = "COM1", const std::string& rate = "38400 BAUD,N,8,1");
+  ~DoorHome();
+  std::string dir;    // the home directory
+  std::string drop;   // the drop directory
+  std::string Log() const;
+};
+
+struct DoorStart {
+  std::string link;               // --link=... (empty: none given)
+  std::map<int, int> fds;         // the door's descriptor n := the test's descriptor
+  bool controllingTty = false;    // descriptor 0 becomes the session's controlling terminal
+  std::vector<std::string> extraArgs;
+};
+
+class DoorProcess {
+ public:
+  DoorProcess() = default;
+  ~DoorProcess();
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  // Starts build/brimlet; descriptors 0, 1 and 2 not given are /dev/null, except that standard
+  // error is kept for Err() when not given.
+  bool Start(const DoorHome& home, const DoorStart& start);
+  // The exit code, or -1 when the door did not end by itself within timeoutMs (it is killed).
+  int Wait(int timeoutMs);
+  const std::string& Err() const { return err_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  void DrainErr(int waitMs);
+  pid_t pid_ = -1;
+  int errFd_ = -1;
+  std::string err_;
+};
+
+// The caller's side of the channel.
+class CallerEnd {
+ public:
+  CallerEnd(int readFd, int writeFd);
+  // Reads until text has come, as the caller's screen shows it: colour and cursor sequences
+  // taken out (searching what came since the last match); false on timeout or end of file.
+  bool WaitFor(const std::string& text, int timeoutMs = 10000);
+  // The same on the bytes exactly as they came.
+  bool WaitForBytes(const std::string& bytes, int timeoutMs = 10000);
+  // Reads until the door's end closes; false on timeout.
+  bool WaitForEnd(int timeoutMs = 10000);
+  void Send(const std::string& bytes);
+  const std::string& All() const { return all_; }      // every byte the door sent
+  const std::string& Plain() const { return plain_; }  // ... without escape sequences
+
+ private:
+  bool ReadSome(int waitMs);
+  int in_, out_;
+  bool Until(const std::string& text, const std::string& in, std::size_t& from, int timeoutMs);
+  std::string all_, plain_;
+  std::size_t from_ = 0, plainFrom_ = 0;
+  int escape_ = 0;  // 0 text, 1 after ESC, 2 inside ESC [ ...
+  bool ended_ = false;
+};
+
+// A port no one listens on now (for listen: links the test connects to).
+int FreeLoopbackPort();
+// A socket connected to 127.0.0.1:port, trying for up to timeoutMs while the server starts;
+// -1 when none answered.
+int ConnectLoopback(int port, int timeoutMs);
+// Writes the current note into the door's database: one line, as given.
+void WriteCurrentNote(const DoorHome& home, const std::string& line);
