@@ -1,0 +1,292 @@
+// The programs on a disk that fails them, and on drop files nobody should have written: every
+// run ends with the run-time error report (its DOS error number as the exit code) or with the
+// program's own refusal, and no stored file is left torn.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+
+#include "formats/config_record.h"
+#include "formats/note_record.h"
+#include "support/process_runner.h"
+#include "support/tcp_caller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr uid_t kNobody = 65534;
+
+class FaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/brim_faults.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    home_ = tmpl;
+    config_ = DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers");
+    PutConfig();
+    fs::copy_file(std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/remote/DORINFO1.DEF",
+                  Path("DORINFO1.DEF"));
+  }
+  void TearDown() override {
+    chmod(home_.c_str(), 0700);
+    fs::remove_all(home_);
+  }
+
+  std::string Path(const std::string& name) const { return home_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void PutConfig() const {
+    const ConfigBytes b = config_.ToBytes();
+    Put("Brimlet.Cfg", std::string(b.begin(), b.end()));
+  }
+  static std::string Note(const std::string& line) {
+    NoteRecord n = NewNoteRecord("Brimlet", "0.60");
+    n.AuthorName = "Earlier Caller";
+    n.NoteLines[0] = line;
+    n.LineCount = 1;
+    const NoteBytes b = n.ToBytes();
+    return std::string(b.begin(), b.end());
+  }
+
+  // As root, permissions bind nobody: the home and its files are handed to the user nobody and
+  // the program runs as that user. Otherwise the program runs as the test's own user.
+  std::optional<uid_t> Unprivileged() const {
+    if (geteuid() != 0) return std::nullopt;
+    for (const auto& e : fs::recursive_directory_iterator(home_))
+      if (lchown(e.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
+    if (chown(home_.c_str(), kNobody, kNobody) != 0) return std::nullopt;
+    return kNobody;
+  }
+
+  ProcessOptions Door(ProcessOptions o = {}) const {
+    o.workDir = home_;
+    o.env.push_back("QUVEL=" + home_);
+    o.args.insert(o.args.begin(), "/D:" + home_);
+    return o;
+  }
+  ProcessResult RunDoor(ProcessOptions o = {}) const {
+    return RunProcess(BuiltProgram("brimlet"), Door(std::move(o)));
+  }
+
+  // The door run for a caller on a TCP link; script plays the caller. The line is put down
+  // afterwards in any case, so that a script that lost its way cannot leave the door waiting.
+  ProcessResult RunDoorWithCaller(ProcessOptions o, const std::function<void(TcpCaller&)>& script) {
+    TcpCaller caller;
+    o.args.push_back(caller.LinkSpec());
+    o.timeoutSeconds = 60;
+    std::future<ProcessResult> door =
+        std::async(std::launch::async, [&] { return RunProcess(BuiltProgram("brimlet"), Door(o)); });
+    script(caller);
+    caller.HangUp();
+    ProcessResult r = door.get();
+    said_ = caller.Text();
+    return r;
+  }
+
+  // The caller writes a one-line note and saves it without an alias.
+  static bool WriteANote(TcpCaller& c) {
+    if (!c.WaitFor("To Continue")) return false;
+    c.Type("\r");
+    if (!c.WaitFor("Make A Selection")) return false;
+    c.Type("e");
+    if (!c.WaitFor("[01]->")) return false;
+    c.Type("A note on a bad day\r\r");
+    if (!c.WaitFor("Save (Y/n) Or (E)dit Line:")) return false;
+    c.Type("y");
+    if (!c.WaitFor("Would you like to pick an alias? (y/N) :")) return false;
+    c.Type("n");
+    return true;
+  }
+
+  std::string home_;
+  ConfigRecord config_;
+  std::string said_;  // what the caller was shown, without the ANSI sequences
+};
+
+TEST_F(FaultsTest, FullDiskStopsTheSaveAndLeavesTheDatabaseWhole) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  const std::string earlier = Note("The note that was there before");
+  Put("BRIMLET.DAT", earlier);
+  const std::string cfg = Read("Brimlet.Cfg");
+  ProcessOptions o;
+  // Room for the bulletins and the log, not for a second note.
+  o.fileSizeLimit = 6000;
+  ProcessResult r = RunDoorWithCaller(o, [](TcpCaller& c) {
+    EXPECT_TRUE(WriteANote(c));
+    EXPECT_TRUE(c.WaitForHangUp());
+  });
+  EXPECT_EQ(r.exitCode, 101) << r.err << said_;
+  EXPECT_NE(r.err.find("Runtime error 101: Disk write error ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("BRIMLET.DAT)"), std::string::npos) << r.err;
+  EXPECT_EQ(Read("BRIMLET.DAT"), earlier) << "a torn note must be cut off again";
+  EXPECT_EQ(Read("Brimlet.Cfg"), cfg);
+  EXPECT_EQ(Read("Brimlet.log").find("entered a note"), std::string::npos);
+}
+
+TEST_F(FaultsTest, FullLogStopsTheDoorAtStartUp) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  const std::string log(5000, '-');
+  Put("Brimlet.log", log);
+  ProcessOptions o;
+  o.fileSizeLimit = 5010;
+  ProcessResult r = RunDoor(o);
+  EXPECT_EQ(r.exitCode, 101) << r.err;
+  EXPECT_NE(r.err.find("Runtime error 101: Disk write error ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Brimlet.log)"), std::string::npos) << r.err;
+  EXPECT_LE(Read("Brimlet.log").size(), 5010u);
+  EXPECT_EQ(Read("Brimlet.log").substr(0, log.size()), log);
+}
+
+TEST_F(FaultsTest, ReadOnlyHomeStopsTheDoorAtTheLog) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  ProcessOptions o;
+  o.runAsUser = Unprivileged();
+  chmod(home_.c_str(), 0555);
+  ProcessResult r = RunDoor(o);
+  chmod(home_.c_str(), 0700);
+  EXPECT_EQ(r.exitCode, 5) << r.err;
+  EXPECT_NE(r.err.find("Runtime error 005: File access denied ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Brimlet.log)"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(Path("Brimlet.log")));
+}
+
+// Every program opens its record files for reading and writing, so a file marked read-only
+// stops it with the run-time error, and the file stays as it was.
+TEST_F(FaultsTest, ReadOnlyFilesStopTheProgramsWithTheFileNamed) {
+  if (!fs::exists(BuiltProgram("brimlet")) || !fs::exists(BuiltProgram("brimset")))
+    GTEST_SKIP() << "brimlet or brimset is not built";
+  Put("NoNote.Cfg", std::string(7751, '\0'));
+  const struct {
+    const char* program;
+    const char* file;
+    const char* named;
+  } cases[] = {
+      {"brimlet", "Brimlet.Cfg", "Brimlet.Cfg)"},
+      {"brimlet", "NoNote.Cfg", "NoNote.Cfg)"},
+      {"brimset", "Brimlet.Cfg", "(Brimlet.Cfg)"},
+  };
+  const std::optional<uid_t> user = Unprivileged();
+  for (const auto& c : cases) {
+    const std::string before = Read(c.file);
+    chmod(Path(c.file).c_str(), 0444);
+    ProcessOptions o;
+    o.runAsUser = user;
+    ProcessResult r = std::string(c.program) == "brimlet"
+                          ? RunDoor(o)
+                          : RunProcess(BuiltProgram(c.program), [&] {
+                              o.workDir = home_;
+                              return o;
+                            }());
+    chmod(Path(c.file).c_str(), 0644);
+    EXPECT_EQ(r.exitCode, 5) << c.program << " " << c.file << ": " << r.out << r.err;
+    EXPECT_NE(r.err.find(std::string("Runtime error 005: File access denied ")), std::string::npos)
+        << c.program << " " << c.file << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.program << ": " << r.err;
+    EXPECT_EQ(Read(c.file), before) << c.file;
+  }
+}
+
+TEST_F(FaultsTest, MissingBulletinDirectoryWarnsAndStoresNothing) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  config_.BulletinFile = "NOSUCH/NEWS";
+  PutConfig();
+  ProcessResult r = RunDoorWithCaller({}, [](TcpCaller& c) {
+    ASSERT_TRUE(WriteANote(c));
+    EXPECT_TRUE(c.WaitFor("WARNING - An Error Occured During Saving Process"));
+    EXPECT_TRUE(c.WaitFor("Please Inform SysOp."));
+    EXPECT_TRUE(c.WaitFor("Press ENTER To Exit ... "));
+    c.Type("\r");
+  });
+  EXPECT_EQ(r.exitCode, 0) << r.err << said_;
+  EXPECT_FALSE(fs::exists(Path("BRIMLET.DAT")));
+  EXPECT_FALSE(fs::exists(Path("NOSUCH")));
+  EXPECT_EQ(Read("Brimlet.log").find("entered a note"), std::string::npos);
+}
+
+// A directory where the note database belongs is no database: saving a note stops with the
+// run-time error and the directory is left alone.
+TEST_F(FaultsTest, DatabaseThatIsADirectoryStopsTheSave) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  fs::create_directory(Path("BRIMLET.DAT"));
+  ProcessResult r = RunDoorWithCaller({}, [](TcpCaller& c) {
+    EXPECT_TRUE(WriteANote(c));
+    EXPECT_TRUE(c.WaitForHangUp());
+  });
+  EXPECT_EQ(r.exitCode, 5) << r.err << said_;
+  EXPECT_NE(r.err.find("Runtime error 005: File access denied ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("BRIMLET.DAT)"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_directory(Path("BRIMLET.DAT")));
+  EXPECT_TRUE(fs::is_empty(Path("BRIMLET.DAT")));
+  EXPECT_EQ(Read("Brimlet.log").find("entered a note"), std::string::npos);
+}
+
+// DORINFO1.DEF as a broken BBS package, a full disk or a prankster may leave it. Lines are cut to
+// their fields, a number line that is no number is the run-time error of a bad number, and a
+// file that is not there or not whole is refused with the door's message; nothing of it may
+// crash the door or reach the log uncut.
+TEST_F(FaultsTest, BadDropFilesAreCutOrRefused) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  auto lines = [](std::vector<std::string> replaced) {
+    std::vector<std::string> l = {"TEST BBS", "SYSOP", "NAME", "COM1", "38400 BAUD,N,8,1", "0",
+                                  "JOHN", "DOE", "NEW YORK, NY", "1", "50", "45"};
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+      if (!replaced[i].empty()) l[i] = replaced[i];
+    std::string text;
+    for (const std::string& line : l) text += line + "\r\n";
+    return text;
+  };
+  const std::string longName(10000, 'Q');
+  const std::string digits(300, '9');
+  const struct {
+    const char* what;
+    std::string content;
+    int exitCode;
+    std::string said;    // on stderr, where the headless door's local lines go
+    std::string logged;  // in the log's "ran" line; empty when the door stops before the log
+  } cases[] = {
+      {"10,000-byte name", lines({"", "", "", "", "", "", longName}), 0, "",
+       "Q" + std::string(59, 'q') + " ran Brimlet"},
+      {"NUL and 0xFF", lines({"", "", "", "", "", "", "J\0\xFF"s, "\xFF"}), 0, "",
+       ": J\0\xFF \xFF ran Brimlet"s},
+      {"no line ends", std::string(200, 'x'), 0, "It holds 1 lines; the door needs all 12", ""},
+      {"hundreds of digits", lines({"", "", "", "", digits, "", "", "", "", digits, digits, digits}), 0,
+       "", ": John Doe ran Brimlet"},
+      {"number line no number", lines({"", "", "", "", "", "", "", "", "", "", longName}), 106,
+       "Runtime error 106: Invalid numeric format (", ""},
+  };
+  for (const auto& c : cases) {
+    Put("DORINFO1.DEF", c.content);
+    fs::remove(Path("Brimlet.log"));
+    ProcessResult r = RunDoor();
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err;
+    if (!c.said.empty()) {
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << c.what << ": " << r.err;
+    }
+    if (c.logged.empty()) {
+      EXPECT_FALSE(fs::exists(Path("Brimlet.log"))) << c.what;
+    } else {
+      EXPECT_NE(Read("Brimlet.log").find(c.logged), std::string::npos) << c.what << ": " << Read("Brimlet.log");
+    }
+    EXPECT_EQ(Read("DORINFO1.DEF"), c.content) << "the door never changes a drop file";
+  }
+
+  fs::remove(Path("DORINFO1.DEF"));
+  fs::create_directory(Path("DORINFO1.DEF"));
+  ProcessResult r = RunDoor();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("Dorinfo1.Def file can't be found"), std::string::npos) << r.err;
+}
+
+}  // namespace
