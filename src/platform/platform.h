@@ -34,7 +34,7 @@ class Platform {
   // Waits until input may be there (a key, a received byte) or at most maxMs have passed,
   // after writing out queued output and bringing the presented screen up to date. Every wait
   // loop of the programs calls it when nothing is ready.
-  virtual void Idle(int maxMs = 100) = 0;
+  virtual void Idle(int maxMs = 1000) = 0;
   // A fixed wait; queued output is written out first.
   virtual void Delay(int ms);
   // Writes out queued link output and updates the presented screen.

@@ -38,7 +38,7 @@ class RealPlatform : public Platform, private StreamSink {
   explicit RealPlatform(const RealPlatformOptions& options);
   ~RealPlatform() override;
 
-  void Idle(int maxMs = 100) override;
+  void Idle(int maxMs = 1000) override;
   void Delay(int ms) override;
   void Flush() override;
   void Shutdown() override;

@@ -117,7 +117,7 @@ class SimPlatform : public Platform {
   // Attaches a simulated FOSSIL port (once) and returns it.
   SimLink& simLink();
 
-  void Idle(int maxMs = 100) override;
+  void Idle(int maxMs = 1000) override;
   void Delay(int ms) override;
 
   // The virtual time after which a wait gives up with std::runtime_error, so that a test of a
