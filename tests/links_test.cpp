@@ -152,6 +152,10 @@ TEST(DoorLinks, ListensForATelnetCaller) {
   caller.Send("Q");
   EXPECT_TRUE(caller.WaitFor(kFarewell));
   EXPECT_EQ(door.Wait(10000), 0) << door.Err();
+  // The sysop learnt where the door waited (a headless local screen writes to stderr).
+  EXPECT_NE(door.Err().find("Waiting for a telnet caller on 127.0.0.1:" + std::to_string(port)),
+            std::string::npos)
+      << door.Err();
   close(fd);
 }
 
