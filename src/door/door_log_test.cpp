@@ -51,26 +51,14 @@ TEST(DoorLog, LinesAreOnTheDiskAsTheyAreWrittenAndAfterClosingNothingMore) {
 TEST(DoorLog, NodesStartingAtOnceWriteOneHeadAndWholeLines) {
   DoorRun run;
   constexpr int kNodes = 8, kLines = 40;
-  std::vector<pid_t> children;
-  for (int node = 0; node < kNodes; ++node) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      InitCommonUnit();
-      ResetDoorState();
-      DoorState.HomeDir = run.home() + "/";
-      DoorState.FullName = "Node" + std::to_string(node) + std::string(150, 'x');
-      StartLog();
-      for (int i = 0; i < kLines; ++i) LogCallerLine(" line");
-      _exit(0);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  EXPECT_TRUE(door_test::RunNodes(kNodes, [&](int node) {
+    InitCommonUnit();
+    ResetDoorState();
+    DoorState.HomeDir = run.home() + "/";
+    DoorState.FullName = "Node" + std::to_string(node) + std::string(150, 'x');
+    StartLog();
+    for (int i = 0; i < kLines; ++i) LogCallerLine(" line");
+  }));
   std::string log = run.Log();
   std::size_t heads = 0;
   for (std::size_t at = log.find("Logfile created"); at != std::string::npos;

@@ -2,12 +2,14 @@
 // What the door's scenario tests share: a home and a drop directory of their own under /tmp, a
 // configuration and drop files written there, the simulated PC, and a run of the door that
 // reports how it ended.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,33 @@ inline std::string WithoutAnsi(const std::string& sent) {
     text += sent[i];
   }
   return text;
+}
+
+// Runs body(node) for nodes 0 to count - 1, each in a process of its own started at the same
+// time, as several nodes of a board; true when every one of them ended well. A body that
+// throws counts as a failure.
+inline bool RunNodes(int count, const std::function<void(int)>& body) {
+  std::vector<pid_t> children;
+  for (int node = 0; node < count; ++node) {
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      try {
+        body(node);
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  bool allWell = true;
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    allWell = allWell && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return allWell;
 }
 
 // The local screen, its rows joined by newlines.

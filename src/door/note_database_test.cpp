@@ -96,21 +96,9 @@ TEST_F(NoteDatabaseTest, AFailedAppendIsCutBack) {
 
 TEST_F(NoteDatabaseTest, EightNodesAppendingAtOnceLoseNothing) {
   constexpr int kNodes = 8, kNotes = 50;
-  std::vector<pid_t> children;
-  for (int node = 0; node < kNodes; ++node) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      for (int i = 0; i < kNotes; ++i) AppendNote(Note("Node" + std::to_string(node), 1 + i % 15));
-      _exit(0);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  EXPECT_TRUE(door_test::RunNodes(kNodes, [&](int node) {
+    for (int i = 0; i < kNotes; ++i) AppendNote(Note("Node" + std::to_string(node), 1 + i % 15));
+  }));
   ASSERT_EQ(Size(), 4109LL * kNodes * kNotes);
   std::string bytes = door_test::ReadFile(Path());
   std::vector<int> perNode(kNodes);
