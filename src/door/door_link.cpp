@@ -1,18 +1,9 @@
 #include "door/door_link.h"
 
-#include "common/styled_writer.h"
 #include "door/door_state.h"
+#include "door/door_text.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
-
-namespace {
-
-void SayLocal(const std::string& text) {
-  WriteStyledLocal(text);
-  plat::Pc().screen().WriteLn();
-}
-
-}  // namespace
 
 void AttachCallerLink(const plat::LinkSpec& spec) {
   plat::LinkOptions options;

@@ -12,6 +12,7 @@
 #include "door/door_log.h"
 #include "door/door_paths.h"
 #include "door/door_state.h"
+#include "door/door_text.h"
 #include "door/drop_files.h"
 #include "door/note_database.h"
 #include "door/title_screen.h"
@@ -25,19 +26,13 @@ namespace {
 constexpr int32_t kConfigSize = static_cast<int32_t>(kConfigRecordSize);
 constexpr int32_t kLockedUsersSize = static_cast<int32_t>(kLockedUsersFileSize);
 
-// A start-up message: on the local screen only, then a line break.
-void Say(const std::string& text) {
-  WriteStyledLocal(text);
-  plat::Pc().screen().WriteLn();
-}
-
 [[noreturn]] void Refuse() { throw plat::ProgramExit{0}; }
 
 void ShowBanner() {
-  Say("");
-  Say("\xF9 " + ProgramName + " v" + ProgramVersion + " - Note To All Users Door \xF9");
-  Say("  A note for every caller, from the " + ProgramAuthor);
-  Say("");
+  SayLocal("");
+  SayLocal("\xF9 " + ProgramName + " v" + ProgramVersion + " - Note To All Users Door \xF9");
+  SayLocal("  A note for every caller, from the " + ProgramAuthor);
+  SayLocal("");
   plat::Pc().Delay(550);
 }
 
@@ -58,15 +53,15 @@ std::optional<std::string> TakeDropParameter(const std::vector<std::string>& arg
 void CheckConfigFile() {
   std::string path = DoorState.HomeDir + ProgramName + ".Cfg";
   if (!FileExists(path)) {
-    Say("\xFA Configuration File not found! Refer to Documentation \xFA");
-    if (!DoorState.HomeDir.empty()) Say("\xFA Path: " + DoorState.HomeDir);
+    SayLocal("\xFA Configuration File not found! Refer to Documentation \xFA");
+    if (!DoorState.HomeDir.empty()) SayLocal("\xFA Path: " + DoorState.HomeDir);
     Refuse();
   }
   if (FileSizeOf(path) != kConfigSize) {
-    Say("");
-    Say("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " + ProgramName +
+    SayLocal("");
+    SayLocal("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " + ProgramName +
         " v" + ProgramVersion + " \xFA");
-    Say("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
+    SayLocal("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
     Refuse();
   }
 }
@@ -83,13 +78,13 @@ void ReadConfig() {
 DorinfoFields ReadDropFile(const std::optional<std::string>& named) {
   std::optional<std::string> path = named ? named : FindDorinfo(DoorState.DropDir);
   if (!path) {
-    Say("\xFA " + DoorState.DropDir + "Dorinfo1.Def file can't be found \xFA");
+    SayLocal("\xFA " + DoorState.DropDir + "Dorinfo1.Def file can't be found \xFA");
     Refuse();
   }
   DorinfoFields fields = ReadDorinfo(*path);
   if (fields.LinesFound < kDorinfoLines) {
-    Say("\xFA " + *path + " is incomplete \xFA");
-    Say("\xFA It holds " + std::to_string(fields.LinesFound) + " lines; the door needs all 12 \xFA");
+    SayLocal("\xFA " + *path + " is incomplete \xFA");
+    SayLocal("\xFA It holds " + std::to_string(fields.LinesFound) + " lines; the door needs all 12 \xFA");
     Refuse();
   }
   return fields;
@@ -102,7 +97,7 @@ void ReadExitInfo() {
     SetText(DoorState.BbsAlias, ReadExitInfoAlias(path), kBbsAliasLen);
     DoorState.HaveExitInfo = true;
   } else if (size >= 0) {
-    Say("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA ");
+    SayLocal("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA ");
     plat::Pc().Delay(1500);
   }
 }
@@ -143,9 +138,9 @@ void LoadLists() {
   std::string lockedPath = d.HomeDir + "NoNote.Cfg";
   if (FileExists(lockedPath)) {
     if (FileSizeOf(lockedPath) != kLockedUsersSize) {
-      Say("\xFA The file NoNote.CFG has an invalid file size.");
-      Say("\xFA It is either corrupt, or in an invalid format.");
-      Say("");
+      SayLocal("\xFA The file NoNote.CFG has an invalid file size.");
+      SayLocal("\xFA It is either corrupt, or in an invalid format.");
+      SayLocal("");
       Refuse();
     }
     if (IsLockedUser(lockedPath, d.FullName)) d.MayEnterNote = false;
@@ -158,12 +153,12 @@ void CheckCallerAndDatabase() {
   // the driver as an emulation it does not know.
   if (d.GraphicsMode != 0) d.GraphicsMode = 1;
   if (d.GraphicsMode == 0) {
-    Say("\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA");
+    SayLocal("\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA");
     Refuse();
   }
   if (!NoteDatabaseSizeValid()) {
-    Say("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
-    Say("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
+    SayLocal("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
+    SayLocal("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
     Refuse();
   }
 }
@@ -196,7 +191,7 @@ void ReportSystem() {
     default: WriteStyledLocal("\xFA No Multitasker Detected \xFA"); break;
   }
   plat::Pc().screen().WriteLn();
-  if (DriverState.ShareLoaded) Say("\xFA SHARE detected \xFA");
+  if (DriverState.ShareLoaded) SayLocal("\xFA SHARE detected \xFA");
   plat::Pc().Delay(300);
 }
 

@@ -7,6 +7,7 @@
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_state.h"
+#include "platform/platform.h"
 
 const char* const kHeaderCredit = "A Note For Every Caller";
 const char* const kFarewellCredit = "Your note is in good hands.";
@@ -37,6 +38,11 @@ void WriteHeaderBar(const std::string& headerText) {
   SetColour(static_cast<uint8_t>((Config.ColorHeaderBackground & 7) << 4 |
                                  (Config.ColorHeaderText & 15)));
   PutText(HeaderBarText(headerText));
+}
+
+void SayLocal(const std::string& text) {
+  WriteStyledLocal(text);
+  plat::Pc().screen().WriteLn();
 }
 
 void WaitForEnter() {

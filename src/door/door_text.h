@@ -18,6 +18,9 @@ std::string LineChars(int n);
 // Writes the header bar in ColorHeaderText on ColorHeaderBackground (no line end).
 void WriteHeaderBar(const std::string& headerText);
 
+// A message for the sysop: on the local screen only (never to the caller), then a line break.
+void SayLocal(const std::string& text);
+
 // Runs CheckCarrier and CheckMinute, then waits for Enter from the caller or the local keyboard,
 // ignoring every other key and checking the carrier on each pass.
 void WaitForEnter();
