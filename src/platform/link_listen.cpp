@@ -1,56 +1,24 @@
 #include "platform/link_listen.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 namespace plat {
 
 std::unique_ptr<ListenLink> ListenLink::Open(const std::string& host, uint16_t port,
                                              std::string* error) {
-  std::string where = host.find(':') != std::string::npos
-                          ? "[" + host + "]:" + std::to_string(port)
-                          : host + ":" + std::to_string(port);
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  std::string service = std::to_string(port);
-  int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-  if (rc != 0) {
-    if (error) *error = "Cannot listen on " + where + ": " + gai_strerror(rc);
-    return nullptr;
-  }
-  int lastErr = EADDRNOTAVAIL;
-  int fd = -1;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    int s = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-    if (s < 0) {
-      lastErr = errno;
-      continue;
-    }
+  auto listenOn = [](int s, const sockaddr* addr, socklen_t len) {
     int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (bind(s, a->ai_addr, a->ai_addrlen) != 0 || listen(s, 1) != 0) {
-      lastErr = errno;
-      close(s);
-      continue;
-    }
-    fd = s;
-  }
-  freeaddrinfo(found);
-  if (fd < 0) {
-    if (error) *error = "Cannot listen on " + where + ": " + std::strerror(lastErr);
-    return nullptr;
-  }
+    return bind(s, addr, len) == 0 && listen(s, 1) == 0 ? 0 : errno;
+  };
+  int fd = OpenStreamSocket(host, port, true, "Cannot listen on", listenOn, error);
+  if (fd < 0) return nullptr;
   return std::unique_ptr<ListenLink>(new ListenLink(fd));
 }
 

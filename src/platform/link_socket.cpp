@@ -72,53 +72,57 @@ bool IsConnectedSocket(int fd, std::string* error) {
   return true;
 }
 
-int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::string* error) {
-  std::string where = host.find(':') != std::string::npos
-                          ? "[" + host + "]:" + std::to_string(port)
-                          : host + ":" + std::to_string(port);
+std::string HostPortText(const std::string& host, uint16_t port) {
+  bool v6 = host.find(':') != std::string::npos;
+  return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+int OpenStreamSocket(const std::string& host, uint16_t port, bool passive, const std::string& doing,
+                     const std::function<int(int fd, const sockaddr* addr, socklen_t len)>& setUp,
+                     std::string* error) {
+  std::string where = doing + " " + HostPortText(host, port) + ": ";
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
+  hints.ai_flags = AI_NUMERICSERV | (passive ? AI_PASSIVE : 0);
   addrinfo* found = nullptr;
   std::string service = std::to_string(port);
   int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
   if (rc != 0) {
-    if (error) *error = "Cannot find " + host + ": " + gai_strerror(rc);
+    if (error) *error = where + gai_strerror(rc);
     return -1;
   }
-  int lastErr = ECONNREFUSED;
+  int lastErr = EADDRNOTAVAIL;
   int fd = -1;
   for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
     int s = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-    if (s < 0) {
-      lastErr = errno;
-      continue;
+    int err = s < 0 ? errno : setUp(s, a->ai_addr, a->ai_addrlen);
+    if (err == 0) {
+      fd = s;
+    } else {
+      lastErr = err;
+      if (s >= 0) close(s);
     }
-    if (connect(s, a->ai_addr, a->ai_addrlen) != 0) {
-      if (errno != EINPROGRESS) {
-        lastErr = errno;
-        close(s);
-        continue;
-      }
-      pollfd p{s, POLLOUT, 0};
-      int r;
-      do r = poll(&p, 1, timeoutMs); while (r < 0 && errno == EINTR);
-      int soErr = 0;
-      socklen_t len = sizeof soErr;
-      if (r <= 0) soErr = ETIMEDOUT;
-      else if (getsockopt(s, SOL_SOCKET, SO_ERROR, &soErr, &len) != 0) soErr = errno;
-      if (soErr != 0) {
-        lastErr = soErr;
-        close(s);
-        continue;
-      }
-    }
-    fd = s;
   }
   freeaddrinfo(found);
-  if (fd < 0 && error) *error = "Cannot connect to " + where + ": " + std::strerror(lastErr);
+  if (fd < 0 && error) *error = where + std::strerror(lastErr);
   return fd;
+}
+
+int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::string* error) {
+  auto connectOne = [timeoutMs](int s, const sockaddr* addr, socklen_t len) {
+    if (connect(s, addr, len) == 0) return 0;
+    if (errno != EINPROGRESS) return errno;
+    pollfd p{s, POLLOUT, 0};
+    int r;
+    do r = poll(&p, 1, timeoutMs); while (r < 0 && errno == EINTR);
+    if (r <= 0) return ETIMEDOUT;
+    int soErr = 0;
+    socklen_t soLen = sizeof soErr;
+    if (getsockopt(s, SOL_SOCKET, SO_ERROR, &soErr, &soLen) != 0) return errno;
+    return soErr;
+  };
+  return OpenStreamSocket(host, port, false, "Cannot connect to", connectOne, error);
 }
 
 SocketLink::SocketLink(int fd, bool owned, bool telnet, const std::string& what)

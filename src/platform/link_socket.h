@@ -6,6 +6,9 @@
 //
 // Lowering DTR shuts the connection down for every holder of the socket, as a modem drops the
 // line; at Close() an inherited socket is only let go, so the package can take its caller back.
+#include <sys/socket.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,5 +40,13 @@ std::string LocalText(int fd);
 bool IsConnectedSocket(int fd, std::string* error);
 // A socket connected to host:port, or -1 with *error set.
 int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::string* error);
+// "host:port", an IPv6 address in brackets.
+std::string HostPortText(const std::string& host, uint16_t port);
+// Tries each address that host:port stands for: a new non-blocking stream socket for each is
+// handed to setUp, which answers 0 when it is ready for use, else an errno (and the socket is
+// closed). The first ready socket, or -1 with *error set to "<doing> <host:port>: <reason>".
+int OpenStreamSocket(const std::string& host, uint16_t port, bool passive, const std::string& doing,
+                     const std::function<int(int fd, const sockaddr* addr, socklen_t len)>& setUp,
+                     std::string* error);
 
 }  // namespace plat
