@@ -70,7 +70,15 @@ void DrawMenu(const std::vector<Choice>& choices) {
 char ReadKey() {
   CheckCarrier();
   CheckMinute();
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(PortReadChar(DoorState.PortNumber))));
+  char key = PortReadChar(DoorState.PortNumber);
+  // A local extended key comes as 0 and its scan code, and the scan codes of PgDn (81), Ins
+  // (82) and others are the codes of menu letters: the pair is taken whole and ignored.
+  if (key == 0) {
+    plat::Keyboard& keyboard = plat::Pc().keyboard();
+    if (keyboard.KeyPressed()) keyboard.TakeKey();
+    return 0;
+  }
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
 }
 
 char ReadChoice(const std::vector<Choice>& choices) {

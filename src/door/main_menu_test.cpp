@@ -83,6 +83,17 @@ TEST(MainMenu, QuitSaysFarewellLogsAndLeavesTheCallerOnLine) {
   EXPECT_FALSE(DoorState.Log.IsOpen());
 }
 
+TEST(MainMenu, ExtendedKeysOfTheLocalKeyboardChooseNothing) {
+  DoorRun run;
+  ToMenu(run);
+  // Ins, PgDn and Del arrive as 0 followed by 82 ("R"), 81 ("Q") and 83 ("S").
+  run.keys().When("Make A Selection", std::string("\0R\0Q\0Sq", 7));
+  ASSERT_EQ(run.Run(), 0);
+  std::string text = WithoutAnsi(run.caller().Sent());
+  EXPECT_EQ(text.find("A Note must exist"), std::string::npos);
+  EXPECT_NE(run.Log().find("exited Brimlet"), std::string::npos);
+}
+
 TEST(MainMenu, HangUpAsksFirst) {
   DoorRun run;
   ToMenu(run);
