@@ -37,11 +37,15 @@ class TelnetCodec {
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   void Data(const char* data, std::size_t n);
+  void Defuse(std::string& bytes);
 
   telnet_t* telnet_;
   std::string* input_ = nullptr;
   std::string* wire_ = nullptr;
   bool afterCr_ = false;
+  // Where the caller's byte stream stands in telnet's command structure, as libtelnet reads it.
+  enum class Scan : uint8_t { kData, kIac, kOption, kSbOption, kSbData, kSbIac };
+  Scan scan_ = Scan::kData;
   bool binaryIn_ = false;
   bool binaryOut_ = false;
 };

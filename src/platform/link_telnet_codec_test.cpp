@@ -83,6 +83,43 @@ TEST(TelnetCodec, AnOverlongSubNegotiationIsDroppedAndDataGoesOn) {
   EXPECT_EQ(data.substr(data.size() - 5), "after");
 }
 
+// A client may not switch the door's input to compressed, nor make its keys depend on how the
+// bytes were cut into reads with a malformed sub-negotiation that libtelnet would parse: the
+// keys after any sub-negotiation arrive as sent, whether it ends properly, ends with another
+// command, or comes in pieces. The fuzzer's finds are kept as they came: the odd IAC of the
+// first ends the sub-negotiation and takes the next "V" as its command; the second is a broken
+// NEW-ENVIRON cut short by another sub-negotiation.
+TEST(TelnetCodec, SubNegotiationsCannotTakeTheKeys) {
+  const std::string environ = IAC SB "\x27\x00" IAC SB "\xFA\x56" IAC "\x7A\xC9\xC9\x7A\x7A"s;
+  const std::string found = "\xFF\xFAV" + std::string(25, 'V') + std::string(43, '\xFF') +
+                            std::string(63, 'V') + "\x8B\x18\xA5\xFF\x05";
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string data;
+    std::size_t piece;
+  } cases[] = {
+      {"ended by SE", IAC SB "\x56" IAC SE "hello\r\n", "hello\r", 1000},
+      {"byte by byte", IAC SB "\x56" IAC SE "hello\r\n", "hello\r", 1},
+      {"ended by another command", "a" IAC SB "\x56" IAC WILL "\x1F" "bc", "abc", 1000},
+      {"IAC IAC does not end it", IAC SB "\x56" IAC IAC IAC SE "ok", "ok", 2},
+      {"COMPRESS2 as data is data", "\x56" IAC IAC "\x56", "\x56\xFF\x56", 1000},
+      {"fuzzer's find, whole", found, std::string(62, 'V') + "\x8B\x18\xA5", 1000},
+      {"fuzzer's find, in fours", found, std::string(62, 'V') + "\x8B\x18\xA5", 4},
+      {"broken NEW-ENVIRON, whole", environ, "\xC9\xC9zz", 1000},
+      {"broken NEW-ENVIRON, byte by byte", environ, "\xC9\xC9zz", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TelnetCodec codec;
+    std::string data, answer;
+    for (std::size_t at = 0; at < c.in.size(); at += c.piece)
+      codec.Receive(reinterpret_cast<const uint8_t*>(c.in.data()) + at,
+                    std::min(c.piece, c.in.size() - at), data, answer);
+    EXPECT_EQ(data, c.data);
+  }
+}
+
 TEST(TelnetCodec, DoublesIacInWhatTheDoorSends) {
   struct Case {
     std::string out, wire;
