@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz
+.PHONY: all deps configure build test run clean test-sanitize fuzz bench
 
 all: build
 
@@ -50,5 +50,16 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	$(SANITIZE_ENV) fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# The benchmark table (bench/), from a release build of its own; bench/results.json keeps a copy.
+# Not part of `make test`: it takes a few minutes, most of them doors waiting on purpose.
+# GCC 12 at -O2 and above warns falsely about std::string copies (-Wrestrict, GCC bug 105651).
+BENCH_BUILD ?= build-release
+BENCH_ARGS ?=
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-Wno-restrict"
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target brim_bench brimlet
+	$(BENCH_BUILD)/brim_bench --json=bench/results.json $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
