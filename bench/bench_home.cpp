@@ -31,6 +31,7 @@ BenchHome::BenchHome(const std::string& tag)
 }
 
 BenchHome::~BenchHome() {
+  if (keep_) return;
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }

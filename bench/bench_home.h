@@ -18,6 +18,8 @@ class BenchHome {
   BenchHome& operator=(const BenchHome&) = delete;
 
   const std::string& Dir() const { return dir_; }
+  // Leaves the directory in place when the object goes (for profiling a door by hand).
+  void Keep() { keep_ = true; }
   std::string DropDir() const { return dir_ + "/drop"; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string DatabasePath() const;
@@ -34,6 +36,7 @@ class BenchHome {
  private:
   std::string dir_;
   ConfigRecord config_;
+  bool keep_ = false;
 };
 
 // The note the benchmarks store: `lines` lines of text that carry the note's number.

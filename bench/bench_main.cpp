@@ -1,6 +1,8 @@
 // brim_bench: every benchmark figure in one run, printed as one table and written as JSON.
 //
 //   brim_bench [--json=PATH] [--only=GROUP,...] [--idle-seconds=N] [Google Benchmark flags]
+//   brim_bench --make-home     writes a home directory with one note, prints its name and stops
+//                              (for running a door by hand, under callgrind for instance)
 //
 // Groups: micro, scale, idle, output, echo, startup, concurrency.
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "process_figures.h"
 #include "report.h"
 #include "scale_figures.h"
@@ -65,6 +68,15 @@ int main(int argc, char** argv) {
   std::vector<char*> benchArgs = {argv[0]};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--make-home") {
+      bench::BenchHome home("home");
+      home.WriteConfig();
+      home.WriteDorinfo();
+      home.WriteDatabase(1);
+      home.Keep();
+      std::printf("%s\n", home.Dir().c_str());
+      return 0;
+    }
     if (arg.rfind("--json=", 0) == 0) {
       jsonPath = arg.substr(7);
     } else if (arg.rfind("--only=", 0) == 0) {

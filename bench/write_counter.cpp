@@ -1,7 +1,9 @@
 // Counts the write calls a program makes on one descriptor, and the bytes they wrote, for the
 // output figures. Loaded with LD_PRELOAD into the program being measured:
 //
-//   BRIM_COUNT_FD      the descriptor to watch (the link's)
+//   BRIM_COUNT_FD      the descriptor of the link when the program starts; every descriptor
+//                      that refers to the same pipe or socket is counted (a program may open
+//                      its standard output again, through /proc, to have a file of its own)
 //   BRIM_COUNT_FILE    a file of at least 16 bytes, mapped shared: two 64-bit counters, the
 //                      calls (write, writev, send, sendto, sendmsg) and the bytes they wrote
 //
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -26,7 +29,8 @@ struct Counts {
 };
 
 Counts* counts = nullptr;
-int watchedFd = -1;
+dev_t watchedDev = 0;
+ino_t watchedIno = 0;
 
 template <typename F>
 F Next(const char* name) {
@@ -59,12 +63,20 @@ __attribute__((constructor)) void StartCounting() {
   void* map = mmap(nullptr, sizeof(Counts), PROT_READ | PROT_WRITE, MAP_SHARED, f, 0);
   close(f);
   if (map == MAP_FAILED) return;
+  struct stat st {};
+  if (fstat(std::atoi(fd), &st) != 0) return;
+  watchedDev = st.st_dev;
+  watchedIno = st.st_ino;
   counts = static_cast<Counts*>(map);
-  watchedFd = std::atoi(fd);
+}
+
+bool Watched(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && st.st_dev == watchedDev && st.st_ino == watchedIno;
 }
 
 ssize_t Count(int fd, ssize_t result) {
-  if (counts && fd == watchedFd) {
+  if (counts && Watched(fd)) {
     counts->calls.fetch_add(1, std::memory_order_relaxed);
     if (result > 0) counts->bytes.fetch_add(static_cast<uint64_t>(result), std::memory_order_relaxed);
   }
