@@ -112,6 +112,23 @@ std::string PlaceName(IdlePlace p) {
   return p == IdlePlace::kMenu ? "menu" : p == IdlePlace::kEditor ? "editor" : "yes/no prompt";
 }
 
+// A process that does nothing but wake once a second for the same time: what waking alone
+// costs on this machine, beside the door's figures.
+pid_t StartWaker() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (;;) poll(nullptr, 0, 1000);
+  }
+  return pid;
+}
+
+int64_t ProcessCpuNs(pid_t pid) {
+  clockid_t clock;
+  timespec ts{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0) return -1;
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 void MeasureIdle(Report& report, int seconds) {
   struct Idler {
     IdlePlace place;
@@ -139,6 +156,8 @@ void MeasureIdle(Report& report, int seconds) {
     }
     s.door->WaitQuiet(300);
   }
+  pid_t waker = StartWaker();
+  int64_t wakerStart = ProcessCpuNs(waker);
   for (Idler& idler : idlers) {
     idler.cpuStart = idler.session->door->CpuNs();
     idler.bytesStart = idler.session->door->Received().size();
@@ -151,6 +170,9 @@ void MeasureIdle(Report& report, int seconds) {
       if (idler.session->ok) idler.session->door->ReadSome(0);
     usleep(100000);
   }
+  double wakerMs = Ms(ProcessCpuNs(waker) - wakerStart);
+  kill(waker, SIGKILL);
+  waitpid(waker, nullptr, 0);
   for (Idler& idler : idlers) {
     Session& s = *idler.session;
     std::string name = "CPU waiting " + std::to_string(seconds) + " s at the " +
@@ -160,7 +182,7 @@ void MeasureIdle(Report& report, int seconds) {
     } else {
       double ms = Ms(s.door->CpuNs() - idler.cpuStart);
       WriteCounts w = s.door->Counts();
-      std::string ref = "0 = blocked in poll(); " +
+      std::string ref = "0 = blocked in poll(); waking 1/s: " + FormatValue(wakerMs) + " ms; " +
                         std::to_string(w.calls - idler.writesStart.calls) + " writes meanwhile";
       report.Add({"idle", name, ms, "ms", ref, "< 20 ms", ms < 20.0});
     }
@@ -388,7 +410,7 @@ struct Saver {
   int note = 1, line = 0;
   enum class Step { kTitle, kMenu, kLine, kSave, kDone, kFailed } step = Step::kTitle;
   std::size_t from = 0;
-  std::string failure;
+  int64_t firstEntryNs = 0, lastSaveNs = 0;  // the first E sent; the menu back after the last save
 
   void Advance() {
     switch (step) {
@@ -399,9 +421,11 @@ struct Saver {
       case Step::kMenu:
         if (!Found(kMenuPrompt)) return;
         if (note > kNotesPerDoor) {
+          lastSaveNs = NowNs();
           Next(Step::kDone, "Q");
           return;
         }
+        if (note == 1) firstEntryNs = NowNs();
         line = 0;
         Next(Step::kLine, "E");
         return;
@@ -515,18 +539,28 @@ void MeasureConcurrency(Report& report) {
       }
     }
     for (Saver& s : savers) s.door->Finish(5000);
-    double seconds = static_cast<double>(NowNs() - start) / 1e9;
+    // The saving itself: from the first door's first E to the last door's last save, without
+    // the start-ups and farewells around it.
+    int64_t first = 0, last = 0;
+    for (Saver& s : savers) {
+      if (s.firstEntryNs && (!first || s.firstEntryNs < first)) first = s.firstEntryNs;
+      last = std::max(last, s.lastSaveNs);
+    }
+    double seconds = last > first ? static_cast<double>(last - first) / 1e9
+                                  : static_cast<double>(NowNs() - start) / 1e9;
     NoteCheck check = CheckDatabase(home.DatabasePath(), doors);
     int failed = 0;
     for (Saver& s : savers)
       if (s.step != Saver::Step::kDone) ++failed;
     int saved = doors * kNotesPerDoor - check.lost;
     double rate = saved / seconds;
-    // Each door's saves wait 0.8 s each; with every door saving side by side those waits pass
-    // once per note of a door.
-    double busySeconds = seconds - kNotesPerDoor * kSaveWaitsS;
-    double rateAside = busySeconds > 0 ? saved / busySeconds : 0;
-    if (doors == 1) single = rateAside;
+    if (doors == 1) single = rate;
+    // A save's own time: one door's whole round (E, the lines, the save) less its 0.8 s of
+    // fixed waits, averaged over the doors; it grows when the doors wait for one another.
+    std::vector<double> perSaveMs;
+    for (Saver& s : savers)
+      if (s.lastSaveNs > s.firstEntryNs && s.firstEntryNs)
+        perSaveMs.push_back(Ms(s.lastSaveNs - s.firstEntryNs) / kNotesPerDoor - kSaveWaitsS * 1e3);
     std::string label = std::to_string(doors) + (doors == 1 ? " door" : " doors");
     if (failed == doors) {
       Unavailable(report, "concurrency", label + " saving",
@@ -534,12 +568,13 @@ void MeasureConcurrency(Report& report) {
       continue;
     }
     report.Add({"concurrency", "notes saved per second, " + label, rate, "notes/s",
-                FormatValue(rateAside) + " notes/s with the 0.8 s of fixed waits per save aside",
+                doors == 1 ? "0.8 s of fixed waits per save"
+                           : "ideal: " + FormatValue(single * doors) + " (" +
+                                 std::to_string(doors) + " x 1 door)",
                 "", std::nullopt});
-    if (doors > 1)
-      report.Add({"concurrency", "speed-up with the waits aside, " + label,
-                  single > 0 ? rateAside / single : 0, "x", "1 door; ideal " + std::to_string(doors),
-                  "", std::nullopt});
+    report.Add({"concurrency", "one save beyond its fixed waits, " + label, Median(perSaveMs),
+                "ms", "median over the doors; keystrokes and round trips included", "",
+                std::nullopt});
     std::string detail = std::to_string(check.records) + " records, " +
                          std::to_string(check.lost) + " lost, " + std::to_string(check.torn) +
                          " torn, " + std::to_string(check.doubled) + " doubled";
