@@ -26,6 +26,7 @@ class BenchHome {
 
   // Writes Brimlet.Cfg: the new-configuration defaults with the changes made to config().
   ConfigRecord& config() { return config_; }
+  const ConfigRecord& config() const { return config_; }
   void WriteConfig() const;
   // Writes DORINFO1.DEF for a remote ANSI caller on COM1 (COM0: a local one).
   void WriteDorinfo(const std::string& port = "COM1", const std::string& first = "JOHN",

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "bench_home.h"
@@ -41,11 +42,7 @@ struct ScaleTimes {
   double showNoteUs = 0, sizeTestUs = 0, pageStepUs = 0;
 };
 
-ScaleTimes TimeOneSize(int64_t notes) {
-  BenchHome home("scale");
-  home.WriteConfig();
-  home.WriteDorinfo();
-  home.WriteDatabase(notes);
+ScaleTimes TimeOneSize(const BenchHome& home) {
   ScaleTimes times;
 
   {
@@ -67,7 +64,7 @@ ScaleTimes TimeOneSize(int64_t notes) {
       caller.ClearSent();
     });
     bool valid = true;
-    times.sizeTestUs = BestMeanUs(2000, [&] { valid = valid && NoteDatabaseSizeValid(); });
+    times.sizeTestUs = BestMeanUs(500, [&] { valid = valid && NoteDatabaseSizeValid(); });
     if (!valid) std::fprintf(stderr, "scale: the size test refused a good database\n");
   }
 
@@ -106,12 +103,25 @@ void AddFlatness(Report& report, const std::string& what, const std::vector<doub
 }  // namespace
 
 void MeasureScale(Report& report) {
-  std::vector<double> showNote, sizeTest, pageStep;
+  std::vector<std::unique_ptr<BenchHome>> homes;
   for (int64_t notes : kSizes) {
-    ScaleTimes t = TimeOneSize(notes);
-    showNote.push_back(t.showNoteUs);
-    sizeTest.push_back(t.sizeTestUs);
-    pageStep.push_back(t.pageStepUs);
+    homes.push_back(std::make_unique<BenchHome>("scale"));
+    homes.back()->WriteConfig();
+    homes.back()->WriteDorinfo();
+    homes.back()->WriteDatabase(notes);
+  }
+  // The sizes take turns, round after round, so that a warming cache or a busy moment of the
+  // machine does not fall on one size alone; each keeps its best round.
+  constexpr int kRounds = 5;
+  std::vector<double> showNote(kSizes.size(), 1e300), sizeTest(kSizes.size(), 1e300),
+      pageStep(kSizes.size(), 1e300);
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t i = 0; i < kSizes.size(); ++i) {
+      ScaleTimes t = TimeOneSize(*homes[i]);
+      showNote[i] = std::min(showNote[i], t.showNoteUs);
+      sizeTest[i] = std::min(sizeTest[i], t.sizeTestUs);
+      pageStep[i] = std::min(pageStep[i], t.pageStepUs);
+    }
   }
   for (std::size_t i = 0; i < kSizes.size(); ++i)
     report.Add({"scale", "R, current note shown, " + SizeName(kSizes[i]), showNote[i], "us",

@@ -11,10 +11,13 @@
 #include "driver/driver.h"
 #include "platform/sim_platform.h"
 
-#if __has_include("door/censor.h")
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "door/censor.h"
-#define BRIM_HAVE_CENSOR 1
-#endif
+#include "door/door_state.h"
 
 namespace {
 
@@ -90,5 +93,35 @@ void BM_ConvertPipeCodes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kNoteLine.size()));
 }
 BENCHMARK(BM_ConvertPipeCodes);
+
+// The door's censoring of a full note: fifteen lines of 71 characters against a list of 49
+// words, the list read from the home directory as the door reads it for every save.
+void BM_CensorNote(benchmark::State& state) {
+  OpenDoor door;
+  ResetDoorState();
+  const std::string home = "/tmp/brim-bench-censor-" + std::to_string(getpid());
+  std::filesystem::create_directories(home);
+  {
+    std::ofstream list(home + "/Censor.Cfg", std::ios::binary);
+    for (int i = 0; i < 49; ++i) list << "word" << static_cast<char>('a' + i % 26) << i << "\r\n";
+  }
+  DoorState.HomeDir = home + "/";
+  DoorState.PortNumber = 1;
+  Config.StrikeSymbol = '*';
+  NoteLines note;
+  for (std::size_t i = 0; i < note.size(); ++i) {
+    std::string line = "The quick brown fox, WORDB1 and worda0, jumps over the lazy dog " +
+                       std::to_string(i);
+    note[i] = line.substr(0, 71);
+  }
+  for (auto _ : state) {
+    NoteLines lines = note;
+    CensorNote(lines);
+    benchmark::DoNotOptimize(lines);
+    door.Forget();
+  }
+  std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_CensorNote);
 
 }  // namespace
