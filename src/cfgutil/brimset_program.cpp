@@ -153,6 +153,9 @@ class BrimSet {
   // One pass of the open pull-down; false once Left or Right has moved the bar.
   bool PullDownPass(int title) {
     if (title != kTogglesTitle) RestoreScreenStash();
+    // A text field's prompt box leaves its inside as the window; the pull-down stands in
+    // screen coordinates.
+    plat::Pc().screen().Window(1, 1, plat::kCols, plat::kRows);
     MenuTable items = Items(title);
     const PullDownShape& p = kShapes[title - 1];
     BoxShadow(p.top, p.left, p.height, p.width);

@@ -253,6 +253,12 @@ TEST_F(BrimSetTest, AnEntryComesBackHighlighted) {
   ASSERT_EQ(Run(Times(5, kRight) + Times(6, kDown) + kEnter + kEsc), kWaiting);
   EXPECT_TRUE(RunHasAttr(10, 55, 15, 0x9F));  // Max Msg Length
   EXPECT_EQ(screen().CharAt(50, 4), ' ');     // its box is gone again
+  // A text field leaves its prompt box's inside as the window; the pull-down is drawn over the
+  // whole screen all the same.
+  ASSERT_EQ(Run(kRight + kDown + kEnter + kEsc), kWaiting);
+  EXPECT_EQ(Text(5, 12, 13), "Database File");
+  EXPECT_TRUE(RunHasAttr(5, 12, 15, 0x9F));
+  EXPECT_EQ(screen().CharAt(10, 12), ' ');  // the prompt box is gone again
 }
 
 TEST_F(BrimSetTest, ProgramInfoBoxWaitsForAKey) {
