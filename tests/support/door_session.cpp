@@ -32,30 +32,50 @@ int64_t NowMs() {
       .count();
 }
 
+void WriteDorinfo(const std::string& dir, const std::string& port, const std::string& rate,
+                  const std::string& first, const std::string& last, const std::string& security) {
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME",        port, rate,     "0",
+                                    first,      last,    "SPRINGFIELD, IL", "1",  security, "45"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteFile(dir + "/DORINFO1.DEF", text);
+}
+
 }  // namespace
 
 DoorHome::DoorHome(const std::string& port, const std::string& rate) {
   char tmpl[] = "/tmp/brimlet_links.XXXXXX";
   if (mkdtemp(tmpl)) dir = tmpl;
   drop = dir + "/drop";
-  std::filesystem::create_directories(drop);
-  ConfigBytes config = DefaultConfigRecord("Brimlet", "0.60", "test").ToBytes();
-  WriteFile(dir + "/Brimlet.Cfg", std::string(config.begin(), config.end()));
-  std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME", port, rate, "0", "JOHN", "DOE",
-                                    "SPRINGFIELD, IL", "1", "100", "45"};
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  WriteFile(drop + "/DORINFO1.DEF", text);
+  EditConfig([](ConfigRecord&) {});
+  WriteDorinfo(drop, port, rate, "JOHN", "DOE", "100");
+}
+
+void DoorHome::EditConfig(const std::function<void(ConfigRecord&)>& edit) {
+  ConfigRecord config = DefaultConfigRecord("Brimlet", "0.60", "test");
+  edit(config);
+  ConfigBytes bytes = config.ToBytes();
+  WriteFile(dir + "/Brimlet.Cfg", std::string(bytes.begin(), bytes.end()));
+}
+
+std::string DoorHome::NodeDrop(int node, const std::string& first, const std::string& last,
+                               const std::string& security) {
+  std::string path = dir + "/node" + std::to_string(node);
+  WriteDorinfo(path, "COM1", "38400 BAUD,N,8,1", first, last, security);
+  return path;
+}
+
+std::string DoorHome::Read(const std::string& name) const {
+  std::ifstream in(dir + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 DoorHome::~DoorHome() {
   if (!dir.empty()) std::filesystem::remove_all(dir);
 }
 
-std::string DoorHome::Log() const {
-  std::ifstream in(dir + "/Brimlet.log", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string DoorHome::Log() const { return Read("Brimlet.log"); }
 
 DoorProcess::~DoorProcess() {
   if (pid_ > 0) Wait(0);
@@ -68,7 +88,7 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
   if (keepErr && pipe2(errPipe, O_CLOEXEC) != 0) return false;
 
   std::string program = BuiltProgram("brimlet");
-  std::vector<std::string> args{program, "/D:" + home.drop};
+  std::vector<std::string> args{program, "/D:" + (start.drop.empty() ? home.drop : start.drop)};
   if (!start.link.empty()) args.push_back("--link=" + start.link);
   args.insert(args.end(), start.extraArgs.begin(), start.extraArgs.end());
   std::vector<char*> argv;

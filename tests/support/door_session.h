@@ -4,9 +4,12 @@
 // socket, a pseudo-terminal). The caller's end reads what the door sent and types keys.
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "formats/config_record.h"
 
 struct DoorHome {
   // A caller on COM1 at 38400 bps unless told otherwise; DORINFO1.DEF line 4 and 5.
@@ -15,6 +18,12 @@ struct DoorHome {
   std::string dir;    // the home directory
   std::string drop;   // the drop directory
   std::string Log() const;
+  std::string Read(const std::string& name) const;  // a file of the home directory
+  // Writes the configuration again, changed as edit says.
+  void EditConfig(const std::function<void(ConfigRecord&)>& edit);
+  // A drop directory of its own for another node, with its caller; returns its path.
+  std::string NodeDrop(int node, const std::string& first, const std::string& last,
+                       const std::string& security = "100");
 };
 
 struct DoorStart {
@@ -22,6 +31,7 @@ struct DoorStart {
   std::map<int, int> fds;         // the door's descriptor n := the test's descriptor
   bool controllingTty = false;    // descriptor 0 becomes the session's controlling terminal
   std::vector<std::string> extraArgs;
+  std::string drop;               // the drop directory (empty: the home's own)
 };
 
 class DoorProcess {
