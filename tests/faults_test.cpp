@@ -13,7 +13,9 @@
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
+#include "formats/locked_user_record.h"
 #include "support/process_runner.h"
+#include "support/pty_runner.h"
 #include "support/tcp_caller.h"
 
 namespace {
@@ -196,6 +198,39 @@ TEST_F(FaultsTest, ReadOnlyFilesStopTheProgramsWithTheFileNamed) {
     EXPECT_NE(r.err.find(c.named), std::string::npos) << c.program << ": " << r.err;
     EXPECT_EQ(Read(c.file), before) << c.file;
   }
+}
+
+// The locked-users editor writes every change at once; a read-only NoNote.cfg stops BrimSet
+// with the run-time error when the sysop bars a caller, and both files stay whole.
+TEST_F(FaultsTest, ReadOnlyLockedUsersFileStopsBrimSetsEditor) {
+  if (!fs::exists(BuiltProgram("brimset"))) GTEST_SKIP() << "brimset is not built";
+  const std::vector<uint8_t> locked = NewLockedUsersFile("Brimlet", "0.60");
+  Put("NoNote.cfg", std::string(locked.begin(), locked.end()));
+  const std::string cfg = Read("Brimlet.Cfg");
+  const std::optional<uid_t> user = Unprivileged();
+  chmod(Path("NoNote.cfg").c_str(), 0444);
+  // The terminal runner has no user switch of its own; setpriv drops to nobody before BrimSet.
+  std::vector<std::string> args;
+  std::string program = BuiltProgram("brimset");
+  if (user) {
+    args = {"--reuid=" + std::to_string(*user), "--regid=" + std::to_string(*user),
+            "--clear-groups", program};
+    program = "/usr/bin/setpriv";
+  }
+  PtyRunner brimset(program, home_, args);
+  ASSERT_TRUE(brimset.WaitFor("Locked Users")) << brimset.Output();
+  brimset.Type("\x1b[B\x1b[B\x1b[B\x1b[B\r");
+  ASSERT_TRUE(brimset.Until([&] {
+    return brimset.Row(2).find(std::string(36, '?')) != std::string::npos;
+  })) << brimset.Output();
+  brimset.Type("\r");
+  brimset.Type("Jane Locked\r");
+  EXPECT_EQ(brimset.ExitCode(), 5) << brimset.Output();
+  EXPECT_NE(brimset.Output().find("Runtime error 005: File access denied"), std::string::npos)
+      << brimset.Output();
+  EXPECT_NE(brimset.Output().find("(NoNote.cfg)"), std::string::npos) << brimset.Output();
+  EXPECT_EQ(Read("NoNote.cfg"), std::string(locked.begin(), locked.end()));
+  EXPECT_EQ(Read("Brimlet.Cfg"), cfg);
 }
 
 TEST_F(FaultsTest, MissingBulletinDirectoryWarnsAndStoresNothing) {
