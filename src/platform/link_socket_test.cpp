@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <libtelnet.h>
 
 #include "platform/link_listen.h"
 #include "platform/link_spec.h"
@@ -230,6 +231,70 @@ TEST(ListenLink, WaitsForTheFirstTelnetCallerOnly) {
   EXPECT_EQ(ConnectTo(listen->BoundPort()), -1);  // nobody else gets in
   close(caller);
   EXPECT_FALSE(link->Carrier());
+}
+
+// A telnet client of its own (libtelnet's client side): what it negotiates and what reaches
+// its user.
+class TelnetClient {
+ public:
+  explicit TelnetClient(int fd) : fd_(fd) {
+    static const telnet_telopt_t options[] = {
+        {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+        {-1, 0, 0},
+    };
+    telnet_ = telnet_init(options, &TelnetClient::OnEvent, 0, this);
+  }
+  ~TelnetClient() { telnet_free(telnet_); }
+  void Ask(unsigned char cmd, unsigned char option) { telnet_negotiate(telnet_, cmd, option); }
+  void Type(const std::string& text) { telnet_send(telnet_, text.data(), text.size()); }
+  void Read(int waitMs) {
+    std::string got = ReadFor(fd_, waitMs);
+    telnet_recv(telnet_, got.data(), got.size());
+  }
+  std::string shown;
+  std::vector<std::string> agreed;  // "DO 1": the server will echo, ...
+
+ private:
+  static void OnEvent(telnet_t*, telnet_event_t* ev, void* self) {
+    auto* c = static_cast<TelnetClient*>(self);
+    switch (ev->type) {
+      case TELNET_EV_DATA: c->shown.append(ev->data.buffer, ev->data.size); break;
+      case TELNET_EV_SEND: WriteAll(c->fd_, std::string(ev->data.buffer, ev->data.size)); break;
+      case TELNET_EV_WILL: c->agreed.push_back("WILL " + std::to_string(ev->neg.telopt)); break;
+      case TELNET_EV_DO: c->agreed.push_back("DO " + std::to_string(ev->neg.telopt)); break;
+      default: break;
+    }
+  }
+  int fd_;
+  telnet_t* telnet_;
+};
+
+TEST(ListenLink, AgreesWithARealTelnetClient) {
+  LinkOptions options;
+  options.say = [](const std::string&) {};
+  auto link = Make("listen:127.0.0.1:0", options);
+  ASSERT_TRUE(link);
+  int fd = ConnectTo(dynamic_cast<ListenLink*>(link.get())->BoundPort());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(link->Init());
+  TelnetClient client(fd);
+  client.Read(100);  // the door's offers, answered by the client
+  client.Ask(TELNET_WILL, TELNET_TELOPT_BINARY);
+  client.Ask(TELNET_DO, TELNET_TELOPT_BINARY);
+  EXPECT_FALSE(link->DataReady());  // negotiation only: read and answered, nothing typed
+  link->Flush();
+  client.Read(100);
+  EXPECT_EQ(client.agreed, (std::vector<std::string>{"WILL 1", "WILL 3", "DO 0", "WILL 0"}));
+
+  client.Type("a\xFF\r\n");
+  EXPECT_EQ(Received(*link, 3), "a\xFF\r");
+  link->Transmit("\xFF\xFE ok"s);
+  link->Flush();
+  client.Read(100);
+  EXPECT_EQ(client.shown, "\xFF\xFE ok");
+  close(fd);
 }
 
 TEST(ListenLink, AKeyGivesTheWaitUp) {
