@@ -9,6 +9,7 @@
 #include "door/door_test_util.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
+#include "formats/note_record.h"
 
 namespace {
 
@@ -146,6 +147,37 @@ TEST(DoorTime, OneMinuteLeftExpiresAtTheFirstMinuteChange) {
   ASSERT_EQ(run.Run(), 0);
   std::string text = door_test::WithoutAnsi(run.caller().Sent());
   EXPECT_NE(text.find("To Continue: \r\n\r\nTime Expired."), std::string::npos) << text;
+}
+
+// A caller who types nothing at a wait still runs out of time: the minutes are counted down
+// while the door waits, not only before each key, and the bar shows them going.
+TEST(DoorTime, AnIdleCallerRunsOutOfTimeAtEveryWait) {
+  struct Case {
+    const char* wait;
+    std::vector<std::pair<std::string, std::string>> keys;  // screen text, keys
+    std::string prompt;                                      // the last thing before the wait
+  };
+  const std::vector<Case> cases = {
+      {"title screen", {}, "To Continue: "},
+      {"menu", {{"To Continue", "\r"}}, "Make A Selection: "},
+      {"hang-up question", {{"To Continue", "\r"}, {"Make A Selection", "L"}}, "Hang Up (Y/N) : "},
+      {"note display", {{"To Continue", "\r"}, {"Make A Selection", "R"}}, "to continue: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    DoorRun run;
+    run.dorinfo().minutes = "3";
+    run.config().AllowDisconnect = true;
+    NoteBytes note = NewNoteRecord("Brimlet", "0.60").ToBytes();
+    door_test::WriteFile(run.Home("BRIMLET.DAT"), std::string(note.begin(), note.end()));
+    for (const auto& [screen, keys] : c.keys) run.keys().When(screen, keys);
+    run.pc().SetTimeLimitMs(30 * 60 * 1000);
+    ASSERT_EQ(run.Run(), 0) << run.Report();
+    std::string text = door_test::WithoutAnsi(run.caller().Sent());
+    EXPECT_NE(text.find(c.prompt + "\r\n\r\nTime Expired."), std::string::npos) << text;
+    EXPECT_LE(run.pc().simClock().MonotonicMs(), 4 * 60 * 1000);
+    EXPECT_EQ(DoorState.MinutesLeft, 0);
+  }
 }
 
 }  // namespace

@@ -45,11 +45,22 @@ void SayLocal(const std::string& text) {
   plat::Pc().screen().WriteLn();
 }
 
-void WaitForEnter() {
-  CheckCarrier();
-  CheckMinute();
+char AwaitKey() {
+  plat::Platform& pc = plat::Pc();
+  plat::Keyboard& keyboard = pc.keyboard();
+  const int port = DoorState.PortNumber;
   for (;;) {
     CheckCarrier();
-    if (PortReadChar(DoorState.PortNumber) == '\r') return;
+    CheckMinute();
+    if (keyboard.KeyPressed() || PortCharReady(port)) break;
+    pc.Idle();
+  }
+  char key = PortReadChar(port);
+  if (key == 0 && keyboard.KeyPressed()) keyboard.TakeKey();
+  return key;
+}
+
+void WaitForEnter() {
+  while (AwaitKey() != '\r') {
   }
 }

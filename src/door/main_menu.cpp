@@ -7,8 +7,6 @@
 #include "common/rules.h"
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
-#include "door/carrier_check.h"
-#include "door/check_minute.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
 #include "door/door_text.h"
@@ -67,19 +65,8 @@ void DrawMenu(const std::vector<Choice>& choices) {
   WriteStyled("   Make A Selection: ", 255);
 }
 
-char ReadKey() {
-  CheckCarrier();
-  CheckMinute();
-  char key = PortReadChar(DoorState.PortNumber);
-  // A local extended key comes as 0 and its scan code, and the scan codes of PgDn (81), Ins
-  // (82) and others are the codes of menu letters: the pair is taken whole and ignored.
-  if (key == 0) {
-    plat::Keyboard& keyboard = plat::Pc().keyboard();
-    if (keyboard.KeyPressed()) keyboard.TakeKey();
-    return 0;
-  }
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-}
+// The next key, upper-cased; a local extended key gives 0, which is no choice.
+char ReadKey() { return static_cast<char>(std::toupper(static_cast<unsigned char>(AwaitKey()))); }
 
 char ReadChoice(const std::vector<Choice>& choices) {
   for (;;) {
