@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/input_field.h"
 #include "door/note_database.h"
 #include "door/note_editor_fixture.h"
 #include "platform/errors.h"
@@ -120,8 +121,12 @@ TEST_F(EditorCarrierTest, CarrierLostInsideTheEditorEndsWithExitCode5) {
     EXPECT_EQ(e.code, 5);
   }
   bool shown = false;
-  for (int row = 1; row <= plat::kRows; ++row)
-    shown = shown || pc_.screen().RowText(row).find("CARRIER LOST!") != std::string::npos;
+  for (int row = 1; row <= plat::kRows; ++row) {
+    const std::size_t at = pc_.screen().RowText(row).find("CARRIER LOST!");
+    if (at == std::string::npos) continue;
+    shown = true;
+    EXPECT_EQ(pc_.screen().AttrAt(static_cast<int>(at) + 1, row), 14);  // yellow on black
+  }
   EXPECT_TRUE(shown);
 }
 
@@ -141,6 +146,35 @@ class EditorTest : public NoteScenario {
     return n;
   }
 };
+
+TEST_F(EditorTest, EntryScreenPutsNoteLineKOnRowKPlus5AndThePromptLineUnderTheNote) {
+  Config.ColorHeaderText = 14;
+  Config.ColorHeaderBackground = 4;
+  RunWith("hi\r\rN");
+  const plat::Screen& screen = pc_.screen();
+  const std::string rule(79, '\xC4');
+  EXPECT_EQ(screen.RowText(1).substr(0, 79), rule);
+  EXPECT_EQ(screen.RowText(2).substr(0, 79),
+            "    Please Enter Your Message (Max 15 Lines) Enter A Blank Line To Finish      ");
+  EXPECT_EQ(screen.AttrAt(1, 2), 0x4E);
+  EXPECT_EQ(screen.AttrAt(79, 2), 0x4E);
+  EXPECT_EQ(screen.RowText(3).substr(0, 79), rule);
+  EXPECT_EQ(screen.RowText(4).find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(screen.RowText(5).find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(screen.RowText(6).substr(0, 10), "[01]-> hi ");
+  EXPECT_EQ(screen.AttrAt(8, 6), 0x4E);   // the note line's field, from column 8
+  EXPECT_EQ(screen.AttrAt(78, 6), 0x4E);  // 71 cells wide
+  EXPECT_EQ(screen.AttrAt(79, 6), 0x0F);
+  EXPECT_EQ(screen.RowText(7).substr(0, 7), "[02]-> ");
+  EXPECT_EQ(screen.RowText(9).substr(0, 79), rule);
+  EXPECT_EQ(screen.RowText(10).substr(0, 27), "Save (Y/n) Or (E)dit Line: ");
+  // The prompt line is saved after the rule; the save prompt clears, goes back to it, and
+  // clears behind itself.
+  const std::string& sent = link_->Sent();
+  const std::size_t saved = sent.find("\r\n\x1b[s\x1b[K\x1b[u");
+  ASSERT_NE(saved, std::string::npos) << sent;
+  EXPECT_NE(sent.find(": \x1b[K", saved), std::string::npos);
+}
 
 TEST_F(EditorTest, NStoresNothingAndAnEmptyFirstLineStillGetsTheSavePrompt) {
   RunWith("\rN");
@@ -166,7 +200,10 @@ TEST_F(EditorTest, LineNumberEditRefusesLinesOutsideTheNoteAndReplacesOne) {
   RunWith("one\rtwo\rthree\r\rE0\rEab\rE4\rE2\rTWO\rYN");
   EXPECT_EQ(Count("That Line Doesn't Exist"), 3);
   EXPECT_EQ(Count("[02]-> "), 2);  // the typed line and the edit
+  // The replaced line is drawn over the old one in the field's colours, all 71 cells.
   EXPECT_EQ(pc_.screen().RowText(7).substr(7, 4), "TWO ");
+  EXPECT_EQ(pc_.screen().AttrAt(8, 7), HeaderColours());
+  EXPECT_EQ(pc_.screen().AttrAt(78, 7), HeaderColours());
   auto note = ReadCurrentNote();
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->LineCount, 3);
