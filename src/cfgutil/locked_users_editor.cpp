@@ -21,7 +21,9 @@ using Slots = std::array<LockedUserRecord, kLockedUserSlots>;
 std::string ListItem(const std::string& name) {
   std::string item = name;
   if (item.size() < kNameWidth) item.append(kNameWidth - item.size(), '\xFA');
-  if (item.size() > 80) item.resize(80);
+  // A longer name (a file written elsewhere: BrimSet stores at most 36) would wrap inside the
+  // list window and, in the last slot, scroll the list under the highlight.
+  if (item.size() > kNameWidth) item.resize(kNameWidth);
   return item;
 }
 

@@ -112,4 +112,21 @@ TEST_F(LockedUsersEditorTest, ShortFileIsWrittenOutWholeOnTheFirstChange) {
       << "the slots the file lacked are written as empty ones";
 }
 
+TEST_F(LockedUsersEditorTest, ANameLongerThanTheListShowsCutAndKeepsTheListInPlace) {
+  std::vector<uint8_t> fresh = NewLockedUsersFile("Brimlet", "0.60");
+  std::string file(fresh.begin(), fresh.end());
+  LockedUserRecord last = NewLockedUserRecord("Brimlet", "0.60");
+  last.LockedName = std::string(50, 'L');  // as another program may have written it
+  LockedUserBytes b = last.ToBytes();
+  file.replace(22 * kLockedUserRecordSize, b.size(), std::string(b.begin(), b.end()));
+  WriteFile("NoNote.cfg", file);
+
+  pc_.Steps({"\x1b"});
+  RunLockedUsersEditor();
+  const plat::Screen& s = pc_.Shots()[0];
+  EXPECT_EQ(Item(s, 1), kDots36) << "slot 1 still on its own row";
+  EXPECT_EQ(Item(s, 23), std::string(36, 'L'));
+  EXPECT_EQ(s.CharAt(29, 25), 0xDC) << "the frame's bottom row stays where it is";
+}
+
 }  // namespace
