@@ -90,12 +90,36 @@ TEST(DoorStartup, CallerWithoutAnsiLeavesTheRanLine) {
   EXPECT_NE(run.Log().find(": John Doe ran Brimlet\r\n"), std::string::npos) << run.Log();
 }
 
-TEST(DoorStartup, ANonNumericSecurityLevelIsARunTimeError) {
-  DoorRun run;
-  run.dorinfo().security = "high";
-  EXPECT_EQ(run.Run(), 106);
-  EXPECT_NE(run.Report().find("Runtime error 106: Invalid numeric format"), std::string::npos)
-      << run.Report();
+// Lines 10 and 11 are read as numbers straight from the file: a line that starts with a number
+// gives it, whatever follows; any other line is the run-time error of a bad number.
+TEST(DoorStartup, GraphicsAndSecurityLinesMustStartWithANumber) {
+  struct Case {
+    std::string graphics, security;
+    int exitCode;
+    uint16_t securityLevel;
+  };
+  const std::vector<Case> cases = {
+      {"1", "high", 106, 0},
+      {"1", "", 106, 0},
+      {"ANSI", "100", 106, 0},
+      {"1 ANSI", " 100 (sysop)", 0, 100},
+      {"1", "+250", 0, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.graphics + " / " + c.security);
+    DoorRun run;
+    run.dorinfo().graphics = c.graphics;
+    run.dorinfo().security = c.security;
+    run.caller().DropCarrierWhen("Enter");
+    EXPECT_EQ(run.Run(), c.exitCode) << run.Report();
+    if (c.exitCode == 106) {
+      EXPECT_NE(run.Report().find("Runtime error 106: Invalid numeric format"), std::string::npos)
+          << run.Report();
+    } else {
+      EXPECT_EQ(DoorState.GraphicsMode, 1);
+      EXPECT_EQ(DoorState.SecurityLevel, c.securityLevel);
+    }
+  }
 }
 
 // The caller's data as the drop file gives it, normalised and cut where the door keeps it.

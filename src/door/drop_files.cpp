@@ -15,8 +15,9 @@ constexpr int kErrInvalidNumeric = 106;
 
 std::string Cut(const std::string& text, std::size_t max) { return text.substr(0, max); }
 
-// A number read straight from a text line: leading blanks, an optional sign, digits, and then
-// nothing but blanks. Kept to 16 bits as the field it lands in.
+// A number read straight from a text line: leading blanks, an optional sign and digits; what
+// follows the digits (a BBS package's remark, "1 ANSI") is skipped with the rest of the line.
+// Kept to 16 bits as the field it lands in.
 int32_t ReadNumberLine(const std::string& line, const std::string& path) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -28,9 +29,7 @@ int32_t ReadNumberLine(const std::string& line, const std::string& path) {
     value = (value * 10 + static_cast<uint32_t>(line[i] - '0')) & 0xFFFF;
     ++i;
   }
-  bool clean = i > digitsFrom;
-  for (; i < line.size() && clean; ++i) clean = line[i] == ' ' || line[i] == '\t';
-  if (!clean) throw plat::RunError(kErrInvalidNumeric, path);
+  if (i == digitsFrom) throw plat::RunError(kErrInvalidNumeric, path);
   return static_cast<int32_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 

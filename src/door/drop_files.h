@@ -9,8 +9,8 @@
 //    4 port, "COM2" (35)         10 graphics mode: 0 plain, 1 ANSI, above 1 counts as 1
 //    5 "19200 BAUD,N,8,1" (35)   11 security level
 //    6 network flag (unused)     12 minutes left (80)
-// Lines 10 and 11 must start with a number (leading blanks allowed); anything else is the
-// run-time error "Invalid numeric format".
+// Lines 10 and 11 must start with a number (leading blanks allowed; what follows it is
+// skipped); anything else is the run-time error "Invalid numeric format".
 //
 // EXITINFO.BBS (RemoteAccess 2.0x): 2363 bytes; only the caller's alias is taken from it, the
 // length-prefixed string of at most 35 characters at offset 507.
