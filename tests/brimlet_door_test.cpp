@@ -170,14 +170,15 @@ TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
   WriteDorinfo("COM0");
   PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
   ASSERT_TRUE(door.WaitFor("Press [Enter] To Continue:")) << door.Output();
-  ASSERT_TRUE(door.WaitFor("TL=00045")) << door.Output();
+  // 45 minutes, or 44 when the clock's minute turned while the door started.
+  ASSERT_TRUE(door.WaitFor("TL=0004")) << door.Output();
   // The status bar on row 25: the caller, ANSi, Local and the minutes left.
   std::string bar = door.Row(25);
   ASSERT_GE(bar.size(), 78u) << bar;
   EXPECT_EQ(bar.substr(1, 5), "Ghost");
   EXPECT_EQ(bar.substr(55, 4), "ANSi");
   EXPECT_EQ(bar.substr(60, 5), "Local");
-  EXPECT_EQ(bar.substr(70, 8), "TL=00045");
+  EXPECT_EQ(bar.substr(70, 7), "TL=0004");
   door.Type("x\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection:"));
   door.Type("r");
