@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -72,7 +73,8 @@ int64_t NowNs() {
 }
 
 DoorProcess::DoorProcess(const std::string& program, const std::string& home,
-                         const std::string& dropDir, LinkMode mode, const std::string& logPath) {
+                         const std::string& dropDir, LinkMode mode, const std::string& logPath,
+                         bool countWrites) {
   static int serial = 0;
   countPath_ = home + "/.write-counts-" + std::to_string(++serial);
   countFd_ = open(countPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -109,9 +111,11 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& home,
     env.push_back(entry);
   }
   env.push_back("QUVEL=" + home);
-  env.push_back(std::string("LD_PRELOAD=") + BRIM_WRITE_COUNTER);
-  env.push_back("BRIM_COUNT_FD=" + std::to_string(linkFd));
-  env.push_back("BRIM_COUNT_FILE=" + countPath_);
+  if (countWrites) {
+    env.push_back(std::string("LD_PRELOAD=") + BRIM_WRITE_COUNTER);
+    env.push_back("BRIM_COUNT_FD=" + std::to_string(linkFd));
+    env.push_back("BRIM_COUNT_FILE=" + countPath_);
+  }
   std::vector<std::string> args = {program, "/D:" + dropDir, linkSpec};
   std::vector<char*> envp, argv;
   for (std::string& s : env) envp.push_back(s.data());
@@ -221,6 +225,20 @@ int64_t DoorProcess::PeakRssKb() const {
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
+int64_t DoorProcess::PageFaults() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  // The command name in parentheses may hold blanks; the fields are counted after it.
+  std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 10 && fields >> field; ++i) {
+    if (i == 10) return std::atoll(field.c_str());
   }
   return -1;
 }

@@ -21,9 +21,10 @@ class DoorProcess {
  public:
   // Starts `program` (the door) in `home` with the drop directory `dropDir`, the caller on
   // pipes (stdio) or a loopback TCP connection (socket). The door's standard error goes to
-  // `logPath`.
+  // `logPath`. With countWrites the write counter is loaded into it (which costs the start-up a
+  // library more).
   DoorProcess(const std::string& program, const std::string& home, const std::string& dropDir,
-              LinkMode mode, const std::string& logPath);
+              LinkMode mode, const std::string& logPath, bool countWrites = true);
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
@@ -49,6 +50,8 @@ class DoorProcess {
   int64_t CpuNs() const;
   // Peak resident set (VmHWM) in kB; -1 when it cannot be read.
   int64_t PeakRssKb() const;
+  // Minor page faults so far; -1 when they cannot be read.
+  int64_t PageFaults() const;
   WriteCounts Counts() const;
 
   // Closes the caller's end (the carrier drops) and waits for the door to end; the exit code

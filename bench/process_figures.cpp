@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -40,7 +41,12 @@ const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line: ";
 // "Message Saved!".
 constexpr double kSaveWaitsS = 0.8;
 
-std::string DoorProgram() { return std::string(BRIM_BUILD_DIR) + "/brimlet"; }
+// The door built beside the benchmarks, or another build of it named in BRIM_BENCH_DOOR (to set
+// two builds side by side).
+std::string DoorProgram() {
+  const char* other = std::getenv("BRIM_BENCH_DOOR");
+  return other && *other ? other : std::string(BRIM_BUILD_DIR) + "/brimlet";
+}
 
 bool DoorBuilt() {
   struct stat st {};
@@ -70,13 +76,13 @@ struct Session {
   bool ok = true;
   std::string failure;
 
-  Session(LinkMode mode, int64_t notes, const std::string& tag) {
+  Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites = true) {
     home = std::make_unique<BenchHome>(tag);
     home->WriteConfig();
     home->WriteDorinfo();
     if (notes > 0) home->WriteDatabase(notes);
     door = std::make_unique<DoorProcess>(DoorProgram(), home->Dir(), home->DropDir(), mode,
-                                         home->Path("door-stderr.txt"));
+                                         home->Path("door-stderr.txt"), countWrites);
   }
 
   // Waits for the text after `from`; a failure is kept for the table.
@@ -339,13 +345,13 @@ void MeasureEcho(Report& report) {
 // ---- start-up ----
 
 struct Cost {
-  double cpuMs = 0, rssKb = 0;
+  double cpuMs = 0, rssKb = 0, faults = 0;
 };
 
 // What exec costs a program that does nothing: the reference for the door's start-up.
 Cost TrueCost() {
-  std::vector<double> cpu, rss;
-  for (int i = 0; i < 5; ++i) {
+  std::vector<double> cpu, rss, faults;
+  for (int i = 0; i < 9; ++i) {
     pid_t pid = fork();
     if (pid == 0) {
       execl("/bin/true", "true", static_cast<char*>(nullptr));
@@ -357,17 +363,19 @@ Cost TrueCost() {
     cpu.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     rss.push_back(static_cast<double>(usage.ru_maxrss));
+    faults.push_back(static_cast<double>(usage.ru_minflt));
   }
-  return {Median(cpu), Median(rss)};
+  return {Median(cpu), Median(rss), Median(faults)};
 }
 
 void MeasureStartup(Report& report) {
   Cost reference = TrueCost();
   for (LinkMode mode : {LinkMode::kStdio, LinkMode::kSocket}) {
-    std::vector<double> cpu, rss;
+    std::vector<double> cpu, rss, faults;
     std::string failure;
-    for (int i = 0; i < 5; ++i) {
-      Session s(mode, 1, "startup");
+    for (int i = 0; i < 9; ++i) {
+      // Without the write counter: it is not part of the door.
+      Session s(mode, 1, "startup", false);
       if (!s.ToTitle()) {
         failure = s.failure;
         s.End();
@@ -377,6 +385,7 @@ void MeasureStartup(Report& report) {
       // banner's pause and the others) add nothing to it.
       cpu.push_back(Ms(s.door->CpuNs()));
       rss.push_back(static_cast<double>(s.door->PeakRssKb()));
+      faults.push_back(static_cast<double>(s.door->PageFaults()));
       s.End();
     }
     if (!failure.empty()) {
@@ -384,8 +393,12 @@ void MeasureStartup(Report& report) {
       continue;
     }
     double cpuMs = Median(cpu), rssMb = Median(rss) / 1024.0;
+    // Most of a start-up is the loading of the program and its libraries: the page faults
+    // show how much of it that is, beside a program that does nothing.
     report.Add({"startup", "CPU from exec to the title screen, " + LinkModeName(mode), cpuMs, "ms",
-                "/bin/true: " + FormatValue(reference.cpuMs) + " ms", "< 5 ms", cpuMs < 5.0});
+                "/bin/true: " + FormatValue(reference.cpuMs) + " ms; page faults " +
+                    FormatValue(Median(faults)) + ", /bin/true " + FormatValue(reference.faults),
+                "< 5 ms", cpuMs < 5.0});
     report.Add({"startup", "peak resident memory at the title screen, " + LinkModeName(mode),
                 rssMb, "MB", "/bin/true: " + FormatValue(reference.rssKb / 1024.0) + " MB",
                 "< 4 MB", rssMb < 4.0});
