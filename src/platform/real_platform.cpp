@@ -174,6 +174,11 @@ void RealPlatform::Idle(int maxMs) {
   if (keyAt >= 0 && (fds[keyAt].revents & kGone) && !(fds[keyAt].revents & POLLIN) && terminalKeyboard_)
     terminalKeyboard_->MarkGone();
   if (linkAt >= 0 && (fds[linkAt].revents & kGone) && !(fds[linkAt].revents & POLLIN)) hungLinkFd_ = linkFd;
+  // What the caller sent is taken into the link at once by a status request, which reads all
+  // that arrived: a wait that does not read the caller (one for the sysop's keyboard alone, with
+  // keys of the caller still unread) would otherwise wake at once again and again, and an end
+  // of file is noticed as the carrier gone instead of waking every wait.
+  if (linkAt >= 0 && (fds[linkAt].revents & POLLIN)) link_->Carrier();
   if (resizeAt >= 0 && (fds[resizeAt].revents & POLLIN)) OnResize();
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/link_stdio.h"
 
 namespace plat {
 namespace {
@@ -156,6 +158,35 @@ TEST(RealPlatform, FullScreenProgramLeavesItsLastRows) {
   });
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "Starting\n  Thank you for using BrimSet.\n\nBye\n");
+}
+
+// A wait that does not read the caller's keys (a door waiting on the sysop's keyboard alone)
+// must still sleep: what the caller sent is taken off the line into the link, so it no longer
+// wakes every wait at once, and nothing of it is lost.
+TEST(RealPlatform, IdleTakesWaitingCallerInputOffTheLine) {
+  int toDoor[2];
+  ASSERT_EQ(pipe(toDoor), 0);
+  bool drained = false;
+  std::string received;
+  Result r = RunRedirected({}, [&] {
+    int sink = open("/dev/null", O_WRONLY);
+    Pc().AttachLink(std::make_unique<StdioLink>(toDoor[0], sink, -1));
+    ASSERT_TRUE(Pc().Fossil(0).Init());
+    // One key is already in the link, unread, when the next arrives.
+    ASSERT_EQ(write(toDoor[1], "a", 1), 1);
+    for (int i = 0; i < 100 && !Pc().Fossil(0).DataReady(); ++i) usleep(1000);
+    ASSERT_EQ(write(toDoor[1], "b", 1), 1);
+    Pc().Idle(1000);
+    pollfd p{toDoor[0], POLLIN, 0};
+    drained = poll(&p, 1, 0) == 0;
+    while (Pc().Fossil(0).DataReady()) received += static_cast<char>(Pc().Fossil(0).Receive());
+    close(sink);
+  });
+  close(toDoor[0]);
+  close(toDoor[1]);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(drained);
+  EXPECT_EQ(received, "ab");
 }
 
 }  // namespace
