@@ -163,9 +163,16 @@ void CheckCallerAndDatabase() {
   }
 }
 
+constexpr int32_t kRateOfAnUnratedCaller = 38400;
+
 void OpenCallerLink() {
   DoorStateRecord& d = DoorState;
-  OpenLink(d.PortNumber, d.ConnectRate, d.ConnectRate, d.FullName, d.FullName, d.MinutesLeft,
+  // A caller on a COM port whose speed line gives no rate is still a remote caller: the driver
+  // serves its link only with a rate, and with none it would neither show the caller anything
+  // nor notice the hang-up. The rate BBS packages write for telnet callers stands in.
+  int32_t linkRate =
+      d.PortNumber != 0 && d.ConnectRate == 0 ? kRateOfAnUnratedCaller : d.ConnectRate;
+  OpenLink(d.PortNumber, linkRate, linkRate, d.FullName, d.FullName, d.MinutesLeft,
            static_cast<uint8_t>(d.GraphicsMode), 0);
   DriverStateRecord& s = DriverState;
   s.InactivitySeconds = 600;

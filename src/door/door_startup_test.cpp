@@ -152,6 +152,16 @@ TEST(DoorStartup, FillsTheDoorAndDriverStateFromTheDropFile) {
   EXPECT_EQ(DriverState.Emulation, EmuAnsi);
 }
 
+TEST(DoorStartup, ARemoteCallerWithoutARateIsServedThroughTheLink) {
+  DoorRun run;
+  run.dorinfo().rate = "0 BAUD,N,8,1";
+  run.caller().When("Enter", "\r");
+  run.caller().DropCarrierWhen("Make A Selection:");
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_NE(DriverState.BaudRate, 0);
+  EXPECT_NE(door_test::WithoutAnsi(run.caller().Sent()).find("Make A Selection:"), std::string::npos);
+}
+
 TEST(DoorStartup, BulletinBaseKeepsAPathWithoutExtension) {
   DoorRun run;
   run.config().BulletinFile = "C:\\BBS\\NEWS";
