@@ -180,6 +180,56 @@ TEST(DoorLinks, SerialLineHangsUpWithoutModemCommands) {
   close(master);
 }
 
+// Log Off on stdio: the door lets go of its standard input and output, which the package sees as
+// the line dropping; no modem commands reach the caller's screen.
+TEST(DoorLinks, LogOffOnStdioDropsTheDoorsEnds) {
+  DoorHome home;
+  int toDoor[2], fromDoor[2];
+  ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("stdio", {{0, toDoor[0]}, {1, fromDoor[1]}})));
+  close(toDoor[0]);
+  close(fromDoor[1]);
+  CallerEnd caller(fromDoor[0], toDoor[1]);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("L");
+  ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
+  int64_t start = Ms();
+  caller.Send("Y");
+  EXPECT_TRUE(caller.WaitFor("<CLICK>"));
+  EXPECT_TRUE(caller.WaitForEnd(3000));
+  EXPECT_LT(Ms() - start, 3000);
+  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_EQ(caller.All().find("+++"), std::string::npos);
+  close(fromDoor[0]);
+  close(toDoor[1]);
+}
+
+// A BBS that runs the door on a pseudo-terminal closes its end when the caller goes: the door
+// gets SIGHUP on its controlling terminal, which is a lost carrier, not a killed program.
+TEST(DoorLinks, AHungUpTerminalIsALostCarrier) {
+  DoorHome home;
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  DoorProcess door;
+  DoorStart start = Via("stdio", {{0, slave}, {1, slave}});
+  start.controllingTty = true;
+  ASSERT_TRUE(door.Start(home, start));
+  close(slave);
+  CallerEnd caller(master, master);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  usleep(100000);
+  int64_t start_ms = Ms();
+  close(master);
+  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_LT(Ms() - start_ms, 2000);
+}
+
 // A caller who disconnects at a waiting point ends the door promptly, whatever the link.
 struct DropCase {
   const char* name;

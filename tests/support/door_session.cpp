@@ -108,6 +108,10 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
     std::map<int, int> moved;
     for (auto [target, source] : fds) moved[target] = fcntl(source, F_DUPFD, 200);
     for (auto [target, source] : moved) dup2(source, target);
+    // Nothing else of the test's reaches the door: a stray copy of a caller's end (the master
+    // of a pseudo-terminal, the other end of a pipe) would keep its line from ever dropping.
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fds.find(fd) == fds.end()) close(fd);
     if (start.controllingTty) ioctl(0, TIOCSCTTY, 0);
     if (chdir(home.dir.c_str()) != 0) _exit(126);
     putenv(quvel.data());
