@@ -33,7 +33,7 @@ struct Node {
 bool SaveANote(Node& n, int node, std::string* where) {
   CallerEnd& c = *n.caller;
   auto step = [&](const std::string& text, const std::string& keys) {
-    if (!c.WaitFor(text, 30000)) {
+    if (!c.WaitFor(text, 20000)) {
       *where = "waiting for \"" + text + "\"";
       return false;
     }
@@ -76,7 +76,9 @@ TEST(Nodes, SixteenDoorsSaveNotesAtOnceAndNothingTears) {
   for (int i = 0; i < kNodes; ++i) {
     EXPECT_TRUE(nodes[i].saved) << "node " << i + 1 << ", " << where[i] << ":\n"
                                 << nodes[i].caller->Plain() << nodes[i].door.Err();
-    EXPECT_EQ(nodes[i].door.Wait(20000), 0) << "node " << i + 1 << nodes[i].door.Err();
+    // A node that got stuck is not waited for long: the others still tell their story.
+    EXPECT_EQ(nodes[i].door.Wait(nodes[i].saved ? 20000 : 1000), 0)
+        << "node " << i + 1 << nodes[i].door.Err();
   }
   for (int fd : keep) close(fd);
 

@@ -83,9 +83,15 @@ DoorProcess::~DoorProcess() {
 }
 
 bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
-  int errPipe[2] = {-1, -1};
+  // Standard error goes to a file of its own, which never fills up as a pipe would while the
+  // test is busy with the caller's side.
   bool keepErr = start.fds.find(2) == start.fds.end();
-  if (keepErr && pipe2(errPipe, O_CLOEXEC) != 0) return false;
+  if (keepErr) {
+    char name[] = "/tmp/brimlet_err.XXXXXX";
+    errFd_ = mkostemp(name, O_CLOEXEC);
+    if (errFd_ < 0) return false;
+    unlink(name);
+  }
 
   std::string program = BuiltProgram("brimlet");
   std::vector<std::string> args{program, "/D:" + (start.drop.empty() ? home.drop : start.drop)};
@@ -100,7 +106,7 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
   if (pid_ == 0) {
     setsid();
     std::map<int, int> fds = start.fds;
-    if (keepErr) fds[2] = errPipe[1];
+    if (keepErr) fds[2] = errFd_;
     int devNull = open("/dev/null", O_RDWR);
     for (int n : {0, 1, 2})
       if (fds.find(n) == fds.end()) fds[n] = devNull;
@@ -118,26 +124,17 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  if (keepErr) {
-    close(errPipe[1]);
-    errFd_ = errPipe[0];
-  }
   return pid_ > 0;
 }
 
-void DoorProcess::DrainErr(int waitMs) {
-  while (errFd_ >= 0) {
-    pollfd p{errFd_, POLLIN, 0};
-    if (poll(&p, 1, waitMs) <= 0) return;
-    char buf[4096];
-    ssize_t n = read(errFd_, buf, sizeof buf);
-    if (n <= 0) {
-      close(errFd_);
-      errFd_ = -1;
-      return;
-    }
+const std::string& DoorProcess::Err() {
+  err_.clear();
+  if (errFd_ < 0) return err_;
+  char buf[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(errFd_, buf, sizeof buf, at)) > 0; at += n)
     err_.append(buf, static_cast<std::size_t>(n));
-  }
+  return err_;
 }
 
 int DoorProcess::Wait(int timeoutMs) {
@@ -145,20 +142,17 @@ int DoorProcess::Wait(int timeoutMs) {
   int64_t deadline = NowMs() + timeoutMs;
   int status = 0;
   for (;;) {
-    DrainErr(0);
     pid_t r = waitpid(pid_, &status, WNOHANG);
     if (r == pid_) break;
     if (NowMs() >= deadline) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
       pid_ = -1;
-      DrainErr(0);
       return -1;
     }
     usleep(5000);
   }
   pid_ = -1;
-  DrainErr(100);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -46,11 +46,10 @@ class DoorProcess {
   bool Start(const DoorHome& home, const DoorStart& start);
   // The exit code, or -1 when the door did not end by itself within timeoutMs (it is killed).
   int Wait(int timeoutMs);
-  const std::string& Err() const { return err_; }
+  const std::string& Err();  // what the door wrote on standard error so far
   pid_t pid() const { return pid_; }
 
  private:
-  void DrainErr(int waitMs);
   pid_t pid_ = -1;
   int errFd_ = -1;
   std::string err_;
