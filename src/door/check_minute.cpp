@@ -41,3 +41,10 @@ void CheckMinute() {
   PositionCursor(x, y);
   s.TextColor(Config.ColorMessageText);
 }
+
+void CheckMinuteInField() {
+  plat::Screen& s = plat::Pc().screen();
+  const uint8_t attr = s.TextAttr();
+  CheckMinute();
+  s.SetTextAttr(attr);
+}

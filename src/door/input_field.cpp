@@ -1,14 +1,32 @@
 #include "door/input_field.h"
 
 #include "common/config.h"
-#include "common/serial_port.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
-#include "door/door_state.h"
+#include "door/door_text.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
+
+namespace {
+
+// Puts a hook on the driver's idle passes for as long as it lives, also when the program ends
+// inside the wait.
+class KeyWaitHook {
+ public:
+  explicit KeyWaitHook(void (*hook)()) : saved_(DriverState.OnKeyWait) {
+    DriverState.OnKeyWait = hook;
+  }
+  ~KeyWaitHook() { DriverState.OnKeyWait = saved_; }
+  KeyWaitHook(const KeyWaitHook&) = delete;
+  KeyWaitHook& operator=(const KeyWaitHook&) = delete;
+
+ private:
+  void (*saved_)();
+};
+
+}  // namespace
 
 uint8_t HeaderColours() {
   return static_cast<uint8_t>((Config.ColorHeaderText & 0x0F) |
@@ -23,7 +41,13 @@ std::string InputField(int width) {
   PutText(std::string(static_cast<std::size_t>(width > 0 ? width : 0), ' '));
   PositionCursor(x, y);
   CheckCarrier();
-  std::string answer = InputLine(static_cast<uint16_t>(width > 0 ? width : 0), false);
+  std::string answer;
+  {
+    // InputLine waits in the driver's GetKey, which does not count the door's time: the carrier
+    // and the minutes are checked on each of its idle passes, before every key of the answer.
+    KeyWaitHook watch(CheckMinuteInField);
+    answer = InputLine(static_cast<uint16_t>(width > 0 ? width : 0), false);
+  }
   SetColour(15);
   return answer;
 }
@@ -35,22 +59,10 @@ void ShowPrompt(const std::string& prompt) {
 }
 
 char ReadChoice(const std::string& choices) {
-  plat::Platform& pc = plat::Pc();
   for (;;) {
-    CheckCarrier();
-    CheckMinute();
-    const int port = DoorState.PortNumber;
-    if (!PortCharReady(port) && !pc.keyboard().KeyPressed()) {
-      pc.Idle();
-      continue;
-    }
-    const char key = UpperCase(std::string(1, PortReadChar(port)))[0];
-    if (key == 0) {
-      // The first byte of a local extended key: its scan code must not count as a letter.
-      if (pc.keyboard().KeyPressed()) pc.keyboard().TakeKey();
-      continue;
-    }
-    if (choices.find(key) != std::string::npos) return key;
+    // AwaitKey takes a local extended key whole and gives 0, which is never a choice.
+    const char key = UpperCase(std::string(1, AwaitKey()))[0];
+    if (key != 0 && choices.find(key) != std::string::npos) return key;
   }
 }
 

@@ -10,7 +10,8 @@ uint8_t HeaderColours();
 
 // Reads an answer of at most width characters in a field of width blanks in the header colours
 // (ColorHeaderText on ColorHeaderBackground); afterwards the colour is white on black. The
-// driver's InputLine does the editing and takes only printable ASCII.
+// driver's InputLine does the editing and takes only printable ASCII. The carrier and the
+// caller's minutes are checked while it waits for each key.
 std::string InputField(int width);
 
 // Goes back to the shared prompt line (ESC[u), clears it and writes the prompt.

@@ -41,7 +41,8 @@ bool IsFilteredControl(uint8_t key) {
 
 // One key for the note line: the local keyboard wins over the modem. The door's carrier check
 // runs on every pass; a carrier that drops between it and the editor's own test ends the
-// program with exit code 5.
+// program with exit code 5. The caller's minutes are counted on every idle pass (after both
+// carrier tests, so that they keep their order), since the driver does not count them.
 uint8_t NextEditorKey() {
   plat::Platform& pc = plat::Pc();
   for (;;) {
@@ -56,6 +57,7 @@ uint8_t NextEditorKey() {
     if (remote) CheckCarrier();
     if (pc.keyboard().KeyPressed()) return pc.keyboard().TakeKey();
     if (remote) return static_cast<uint8_t>(GetKey());
+    CheckMinuteInField();
     pc.Idle();
   }
 }

@@ -35,6 +35,8 @@ int MaxNoteLines();
 // Control codes 1-7, 10-12 and 14-27 are taken only with CtrlCodesAllowed or for a sysop;
 // Ctrl-X never; a local extended key is ignored. When the carrier drops between the door's own
 // check and the editor's test, "CARRIER LOST!" is shown and the program ends with exit code 5.
+// While it waits for a key the caller's minutes are counted (CheckMinute), so an idle caller
+// still runs out of time.
 void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry);
 
 // Menu choice E: the entry screen, the line loop and the save prompt. N returns without storing

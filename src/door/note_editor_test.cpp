@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "door/input_field.h"
 #include "door/note_database.h"
 #include "door/note_editor_fixture.h"
+#include "door/status_bar.h"
 #include "platform/errors.h"
 
 namespace {
@@ -86,48 +89,127 @@ TEST_F(EditLineTest, TakesLocalKeysFirstAndIgnoresExtendedOnes) {
 }
 
 // A line whose carrier is still there at the door's own check and gone at the editor's test
-// right after it.
+// right after it: from a moment of virtual time on, the second carrier test finds it gone.
 class DroppingLink : public plat::SimLink {
  public:
+  explicit DroppingLink(plat::Clock& clock) : clock_(clock) {}
   bool Carrier() override {
-    if (armed_ && ++checks_ > 1) DropCarrier();
+    if (armed_ && clock_.MonotonicMs() >= fromMs_ && ++checks_ > 1) DropCarrier();
     return plat::SimLink::Carrier();
   }
-  void Arm() { armed_ = true; }
+  void Arm(int64_t fromMs = 0) {
+    armed_ = true;
+    fromMs_ = fromMs;
+  }
 
  private:
+  plat::Clock& clock_;
   bool armed_ = false;
+  int64_t fromMs_ = 0;
   int checks_ = 0;
 };
 
 class EditorCarrierTest : public NoteScenario {
  protected:
   void AttachCaller() override {
-    auto link = std::make_unique<DroppingLink>();
+    auto link = std::make_unique<DroppingLink>(pc_.clock());
     dropping_ = link.get();
     link_ = link.get();
     pc_.AttachLink(std::move(link));
   }
+
+  void ExpectCarrierLostWithExitCode5() {
+    std::string line = "typed", carry;
+    try {
+      EditNoteLine(kNoteLineWidth, true, line, carry);
+      FAIL() << "the editor returned";
+    } catch (const plat::ProgramExit& e) {
+      EXPECT_EQ(e.code, 5);
+    }
+    bool shown = false;
+    for (int row = 1; row <= plat::kRows; ++row) {
+      const std::size_t at = pc_.screen().RowText(row).find("CARRIER LOST!");
+      if (at == std::string::npos) continue;
+      shown = true;
+      EXPECT_EQ(pc_.screen().AttrAt(static_cast<int>(at) + 1, row), 14);  // yellow on black
+    }
+    EXPECT_TRUE(shown);
+  }
+
   DroppingLink* dropping_ = nullptr;
 };
 
 TEST_F(EditorCarrierTest, CarrierLostInsideTheEditorEndsWithExitCode5) {
-  std::string line = "typed", carry;
   dropping_->Arm();
-  try {
-    EditNoteLine(kNoteLineWidth, true, line, carry);
-    FAIL() << "the editor returned";
-  } catch (const plat::ProgramExit& e) {
-    EXPECT_EQ(e.code, 5);
+  ExpectCarrierLostWithExitCode5();
+}
+
+// The minutes counted while the caller sits idle in the line come after both carrier tests of
+// a pass, so a carrier that drops between them still ends the editor with its own exit code.
+TEST_F(EditorCarrierTest, CarrierLostAfterTheCallerIdledEndsWithExitCode5) {
+  const int64_t idleMs = 150000;
+  dropping_->Arm(pc_.clock().MonotonicMs() + idleMs);
+  ExpectCarrierLostWithExitCode5();
+  EXPECT_GE(pc_.clock().MonotonicMs(), idleMs);
+  EXPECT_EQ(DoorState.MinutesLeft, 58);  // 09:31 and 09:32 were counted meanwhile
+}
+
+// A caller who stops typing inside a note line or an answer still runs out of time: the
+// driver counts none of it, so the door counts its minutes on every idle pass of the wait,
+// also after some keys of the line.
+class IdleCallerTest : public NoteScenario {
+ protected:
+  void ExpectTimeExpiredWithin4Minutes(const std::function<void()>& type) {
+    DoorState.MinutesLeft = 3;
+    DoorState.LastMinute = TimeString24();
+    const int64_t start = pc_.clock().MonotonicMs();
+    pc_.SetTimeLimitMs(start + 4 * 60000);
+    try {
+      type();
+      FAIL() << "the line was finished";
+    } catch (const plat::ProgramExit& e) {
+      EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_NE(Shown().find("\r\n\r\nTime Expired."), std::string::npos) << Shown();
+    EXPECT_EQ(DoorState.MinutesLeft, 0);
   }
-  bool shown = false;
-  for (int row = 1; row <= plat::kRows; ++row) {
-    const std::size_t at = pc_.screen().RowText(row).find("CARRIER LOST!");
-    if (at == std::string::npos) continue;
-    shown = true;
-    EXPECT_EQ(pc_.screen().AttrAt(static_cast<int>(at) + 1, row), 14);  // yellow on black
+};
+
+TEST_F(IdleCallerTest, TimeExpiresInsideAnIdleLineOrAnswer) {
+  for (const std::string typed : {"", "ab"}) {
+    link_->Type(typed);
+    ExpectTimeExpiredWithin4Minutes([] {
+      std::string line, carry;
+      EditNoteLine(kNoteLineWidth, true, line, carry);
+    });
+    link_->Type(typed);
+    ExpectTimeExpiredWithin4Minutes([] { InputField(35); });
   }
-  EXPECT_TRUE(shown);
+}
+
+// A minute counted while the caller pauses inside a line leaves the local echo in the field's
+// colours, as the caller's screen shows it.
+TEST_F(IdleCallerTest, AMinuteCountedInsideALineKeepsTheFieldColour) {
+  Config.ColorHeaderText = 14;
+  Config.ColorHeaderBackground = 4;
+  Config.ColorMessageText = 10;
+  const std::function<std::string()> lines[] = {
+      [] {
+        std::string line, carry;
+        EditNoteLine(kNoteLineWidth, true, line, carry);
+        return line;
+      },
+      [] { return InputField(35); },
+  };
+  for (const auto& edit : lines) {
+    const int minutes = DoorState.MinutesLeft;
+    PositionCursor(8, 6);
+    link_->Type("a");
+    pc_.simKeyboard().When(MinutesText(minutes - 1), "b\r");
+    EXPECT_EQ(edit(), "ab");
+    EXPECT_EQ(DoorState.MinutesLeft, minutes - 1);
+    EXPECT_EQ(pc_.screen().AttrAt(9, 6), 0x4E);  // the "b" typed after the count-down
+  }
 }
 
 class EditorTest : public NoteScenario {

@@ -32,6 +32,9 @@ struct DriverStateRecord {
   void (*OnShutdown)() = nullptr;
   void (*OnLinkOpen)() = nullptr;
   std::string (*TextFilter)(const std::string&) = nullptr;
+  // Called on each pass of GetKey that finds no key, just before it waits: a program that keeps
+  // the caller's time itself (CountTime off) counts it there, also inside InputLine.
+  void (*OnKeyWait)() = nullptr;
 
   // Caller fields.
   std::string CallerName;      // 35

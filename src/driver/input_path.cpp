@@ -116,6 +116,7 @@ char GetKey() {
     // the time as it is, and lasts until input arrives or the clock reaches its next whole
     // second, when they change; a single step waits a tenth of a second at most.
     if (input == kNothing) {
+      if (d.OnKeyWait) d.OnKeyWait();
       const int toNextSecond = static_cast<int>(1000 - plat::Pc().clock().MonotonicMs() % 1000);
       plat::Pc().Idle(d.WaitForKey ? toNextSecond : std::min(toNextSecond, 100));
     } else if (input == kHeldBack) {

@@ -44,6 +44,23 @@ TEST_F(DriverTest, GetKeyBlocksWhileWaiting) {
   EXPECT_EQ(DriverState.TimeLeft, 3540);
 }
 
+// A program that keeps the caller's time itself runs its hook on every pass that waits, and
+// on no other.
+TEST_F(DriverTest, KeyWaitHookRunsOnEveryPassThatWaits) {
+  OpenRemote(25);
+  static int passes;
+  passes = 0;
+  DriverState.OnKeyWait = [] { ++passes; };
+  link().Type("a");
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(passes, 0);
+  pc.simKeyboard().When("KP: 1:00", "k");
+  const int idleBefore = pc.IdleCalls();
+  EXPECT_EQ(GetKey(), 'k');
+  EXPECT_GE(passes, 60);
+  EXPECT_EQ(passes, pc.IdleCalls() - idleBefore);
+}
+
 TEST_F(DriverTest, IdleDisplayCountsUpAndWarnsInTheLastMinute) {
   OpenRemote(25);
   DriverState.CountTime = false;
