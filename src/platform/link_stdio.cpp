@@ -38,6 +38,17 @@ bool SameFile(int a, int b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Changes a terminal's modes even when the door runs in a background process group of it,
+// where the change would otherwise stop the program with SIGTTOU.
+void SetModes(int fd, const termios& modes) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetattr(fd, TCSANOW, &modes);  // TCSANOW: what the caller typed ahead is kept
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 bool IsSocket(int fd) {
   struct stat st {};
   return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
@@ -113,7 +124,7 @@ void StdioLink::MakeRaw(int fd) {
     copy.fd = fd;
     break;
   }
-  tcsetattr(fd, TCSANOW, &raw);  // TCSANOW: what the caller typed ahead is kept
+  SetModes(fd, raw);
   saved_.push_back(s);
 }
 
@@ -129,7 +140,7 @@ void StdioLink::Restore() {
   for (const Saved& s : saved_) {
     for (SignalCopy& copy : signalCopies)
       if (copy.fd == s.fd) copy.fd = -1;
-    if (s.modes) tcsetattr(s.fd, TCSANOW, &s.modesSaved);
+    if (s.modes) SetModes(s.fd, s.modesSaved);
     if (s.flags >= 0) fcntl(s.fd, F_SETFL, s.flags);
   }
   for (int fd : reopened_) close(fd);
