@@ -139,6 +139,10 @@ void KeyDecoder::Normal(uint8_t byte) {
     state_ = State::kEsc;
   } else if (byte == 0x7F) {
     keys_.push_back(8);
+  } else if (byte == 0) {
+    // Ctrl-@ (Ctrl-Space on most terminals): the PC keyboard gives it as 0 and scan code 3. A
+    // bare 0 would make the program take the next key typed for the scan code of a key.
+    Extended(3);
   } else if (byte < 0x80) {
     keys_.push_back(byte);
   } else if ((byte & 0xE0) == 0xC0) {

@@ -26,6 +26,7 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       {"plain text", "aZ\r", {'a', 'Z', 13}},
       {"DEL is Backspace", "\x7f", {8}},
       {"Backspace", "\x08", {8}},
+      {"NUL is the PC's Ctrl-@, not half a key", std::string("\0\0O", 3), {0, 3, 0, 3, 'O'}},
       {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
       {"application arrows", "\x1bOA\x1bOD", {0, 72, 0, 75}},
       {"Home and End", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
