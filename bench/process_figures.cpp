@@ -189,7 +189,8 @@ void MeasureIdle(Report& report, int seconds) {
       double ms = Ms(s.door->CpuNs() - idler.cpuStart);
       WriteCounts w = s.door->Counts();
       std::string ref = "0 = blocked in poll(); waking 1/s: " + FormatValue(wakerMs) + " ms; " +
-                        std::to_string(w.calls - idler.writesStart.calls) + " writes meanwhile";
+                        std::to_string(w.calls - idler.writesStart.calls) + " writes, " +
+                        std::to_string(w.bytes - idler.writesStart.bytes) + " bytes meanwhile";
       report.Add({"idle", name, ms, "ms", ref, "< 20 ms", ms < 20.0});
     }
     s.End();
