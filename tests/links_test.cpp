@@ -235,6 +235,7 @@ struct DropCase {
   const char* name;
   const char* link;
   std::vector<std::pair<std::string, std::string>> steps;  // after the title: wait for, then type
+  bool inEditor = false;
 };
 
 class DropTheLine : public ::testing::TestWithParam<DropCase> {};
@@ -276,8 +277,15 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
     close(pair.caller);
     pair.caller = -1;
   }
-  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  // Inside the note editor a loss may also be caught by the editor's own test (exit code 5).
+  int code = door.Wait(5000);
+  EXPECT_TRUE(code == 0 || (c.inEditor && code == 5)) << code << door.Err();
   EXPECT_LT(Ms() - start, 2000);
+  // Nothing half-done is left: the one note there was, and a log of whole lines.
+  EXPECT_EQ(home.Read("BRIMLET.DAT").size(), 4109u);
+  std::string log = home.Log();
+  EXPECT_NE(log.find(" ran Brimlet\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,7 +298,20 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"StdioTitle", "stdio", {}},
         DropCase{"StdioMenu", "stdio", {{"", "\r"}}},
         DropCase{"StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}},
-        DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}}),
+        DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}},
+        DropCase{"TelnetEditorLine", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
+                 true},
+        DropCase{"TelnetSavePrompt", "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}}, true},
+        DropCase{"TelnetAliasQuestion", "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s},
+                  {"Save (Y/n) Or (E)dit Line:", "Y"}}},
+        DropCase{"StdioEditorLine", "stdio", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}}, true},
+        DropCase{"StdioSavePrompt", "stdio",
+                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}}, true},
+        DropCase{"StdioAliasQuestion", "stdio",
+                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"},
+                  {"Save (Y/n) Or (E)dit Line:", "Y"}}}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
