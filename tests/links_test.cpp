@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,10 @@ TEST(DoorLinks, SerialLineHangsUpWithoutModemCommands) {
   CallerEnd caller(master, master);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   close(slave);  // the door has the line open itself now
+  termios line{};
+  ASSERT_EQ(tcgetattr(master, &line), 0);
+  EXPECT_EQ(cfgetospeed(&line), static_cast<speed_t>(B2400));  // the drop file's connect rate
+  EXPECT_FALSE(line.c_lflag & (ICANON | ECHO));
   caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
   caller.Send("L");
