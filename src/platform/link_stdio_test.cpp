@@ -101,6 +101,17 @@ TEST(StdioLink, QueuesUntilFlushedAndWritesOnceAFlush) {
   close(out[1]);
 }
 
+TEST(StdioLink, PurgeInputDropsAllTypedAhead) {
+  Pipes p;
+  StdioLink link(p.toDoor[0], p.fromDoor[1], -1);
+  WriteAll(p.callerOut(), std::string(20000, 'k'));
+  EXPECT_TRUE(link.DataReady());
+  link.PurgeInput();
+  EXPECT_FALSE(link.DataReady());
+  WriteAll(p.callerOut(), "y");
+  EXPECT_EQ(Received(link), "y");
+}
+
 TEST(StdioLink, EndOfInputIsALostCarrier) {
   Pipes p;
   StdioLink link(p.toDoor[0], p.fromDoor[1], -1);

@@ -171,8 +171,15 @@ uint8_t StreamLink::Receive() {
   return c == 127 ? 8 : c;
 }
 
+// Everything the caller typed ahead goes, not only what was read so far; a caller who floods
+// the line cannot hold the program here (the reads are bounded).
 void StreamLink::PurgeInput() {
-  Fill();
+  for (int reads = 0; reads < 64; ++reads) {
+    input_.clear();
+    inputPos_ = 0;
+    Fill();
+    if (input_.empty()) break;
+  }
   input_.clear();
   inputPos_ = 0;
 }
