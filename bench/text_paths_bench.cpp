@@ -2,6 +2,7 @@
 // its local ANSI interpreter, the class-coloured writer and the pipe-code conversion.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "common/common_unit.h"
@@ -26,6 +27,8 @@ namespace {
 struct OpenDoor {
   plat::SimPlatform pc;
   OpenDoor() {
+    // The virtual clock runs on through every fixed wait of millions of iterations.
+    pc.SetTimeLimitMs(INT64_MAX / 2);
     DriverStartup();
     InitCommonUnit();
     Config.PipeCodes = 1;
