@@ -244,8 +244,8 @@ void MeasureOutput(Report& report) {
 // ---- echo ----
 
 // A plain echo server in a process of its own on a loopback connection: the reference round
-// trip. Returns the round-trip times in microseconds.
-std::vector<double> PlainEchoRoundTrips(int count) {
+// trip. Returns the round-trip times in microseconds, and the server's CPU time per key.
+std::vector<double> PlainEchoRoundTrips(int count, double* cpuPerKeyUs) {
   int fds[2];
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
@@ -273,12 +273,15 @@ std::vector<double> PlainEchoRoundTrips(int count) {
   }
   close(fds[1]);
   std::vector<double> times;
+  int64_t cpuStart = ProcessCpuNs(pid);
   for (int i = 0; i < count; ++i) {
     char c = 'a';
     int64_t start = NowNs();
     if (write(fds[0], &c, 1) != 1 || read(fds[0], &c, 1) != 1) break;
     times.push_back(Us(NowNs() - start));
+    usleep(2000);  // the same pace as the door's keystrokes
   }
+  *cpuPerKeyUs = Us(ProcessCpuNs(pid) - cpuStart) / count;
   close(fds[0]);
   waitpid(pid, nullptr, 0);
   return times;
@@ -286,7 +289,8 @@ std::vector<double> PlainEchoRoundTrips(int count) {
 
 // Keystroke to complete echo in the door's note editor: a letter (echoed as itself) and a
 // Backspace (echoed as BS, blank, BS) in turn, so that the line never fills.
-std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure) {
+std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure,
+                                                 double* cpuPerKeyUs) {
   Session s(LinkMode::kSocket, 1, "echo");
   if (!s.ToMenu()) {
     *failure = s.failure;
@@ -302,6 +306,7 @@ std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure
   }
   s.door->WaitQuiet(300);
   std::vector<double> times;
+  int64_t cpuStart = s.door->CpuNs();
   for (int i = 0; i < count; ++i) {
     bool letter = i % 2 == 0;
     std::string key = letter ? "a" : "\b";
@@ -318,16 +323,19 @@ std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure
     // The keystrokes come at a typist's pace, not all at once.
     usleep(2000);
   }
+  *cpuPerKeyUs = Us(s.door->CpuNs() - cpuStart) / count;
   s.End();
   return times;
 }
 
 void MeasureEcho(Report& report) {
   constexpr int kKeys = 1000;
-  std::vector<double> plain = PlainEchoRoundTrips(kKeys);
+  double plainCpuUs = 0;
+  std::vector<double> plain = PlainEchoRoundTrips(kKeys, &plainCpuUs);
   double plainMedian = Median(plain), plainP99 = Percentile(plain, 99);
   std::string failure;
-  std::optional<std::vector<double>> door = DoorEchoTimes(kKeys, &failure);
+  double cpuPerKeyUs = 0;
+  std::optional<std::vector<double>> door = DoorEchoTimes(kKeys, &failure, &cpuPerKeyUs);
   std::string ref = "plain echo server: median " + FormatValue(plainMedian) + " us, p99 " +
                     FormatValue(plainP99) + " us";
   if (!door) {
@@ -341,6 +349,9 @@ void MeasureEcho(Report& report) {
               "< 3 x plain", median < 3 * plainMedian});
   report.Add({"echo", "keystroke to echo in the editor, socket, p99", p99, "us", ref,
               "< 1000 us and < 3 x plain", p99 < 1000 && p99 < 3 * plainP99});
+  report.Add({"echo", "door CPU per keystroke in the editor", cpuPerKeyUs, "us",
+              "plain echo server: " + FormatValue(plainCpuUs) + " us (its wake-up, read and write)",
+              "", std::nullopt});
 }
 
 // ---- start-up ----
@@ -515,6 +526,52 @@ NoteCheck CheckDatabase(const std::string& path, int doors) {
   return check;
 }
 
+// The plain bulletin, which gathers every note (MULTI mode): each note's lines must stand
+// together, in order, once.
+NoteCheck CheckBulletin(const std::string& path, int doors) {
+  NoteCheck check;
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::map<std::pair<int, int>, int> seen;
+  int door = -1, number = -1, expected = 1;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 2;
+    int n = 0, d = 0, l = 0;
+    if (line.empty() || std::sscanf(line.c_str(), " note %d of door %d line %d", &n, &d, &l) != 3) {
+      if (expected != 1) ++check.torn;  // a note cut off by something else
+      expected = 1;
+      continue;
+    }
+    ++check.records;
+    if (line != " " + NoteLine(d, n, l) || l != expected || (l > 1 && (n != number || d != door))) {
+      ++check.torn;
+      expected = 1;
+      continue;
+    }
+    door = d;
+    number = n;
+    if (l == kLinesPerNote) {
+      ++seen[{d, n}];
+      expected = 1;
+    } else {
+      expected = l + 1;
+    }
+  }
+  check.records /= kLinesPerNote;
+  for (int d = 0; d < doors; ++d) {
+    for (int n = 1; n <= kNotesPerDoor; ++n) {
+      auto it = seen.find({d, n});
+      if (it == seen.end()) ++check.lost;
+      else if (it->second > 1) check.doubled += it->second - 1;
+    }
+  }
+  return check;
+}
+
 void MeasureConcurrency(Report& report) {
   double single = 0;
   for (int doors : {1, 4, 16}) {
@@ -522,6 +579,7 @@ void MeasureConcurrency(Report& report) {
     home.config().PickAlias = 0;
     home.config().GetRaAlias = 0;
     home.config().DefinedEmotion = 0;
+    home.config().BulletinMode = 2;  // MULTI: the bulletin gathers every note
     home.WriteConfig();
     home.WriteDorinfo();
     std::vector<Saver> savers;
@@ -598,6 +656,14 @@ void MeasureConcurrency(Report& report) {
     report.Add({"concurrency", "notes lost or torn, " + label,
                 static_cast<double>(check.lost + check.torn + check.doubled), "notes", detail,
                 "0", sound});
+    NoteCheck bulletin = CheckBulletin(home.Path(home.config().BulletinFile + ".asc"), doors);
+    bool whole = bulletin.lost == 0 && bulletin.torn == 0 && bulletin.doubled == 0;
+    report.Add({"concurrency", "bulletin notes lost or torn, " + label,
+                static_cast<double>(bulletin.lost + bulletin.torn + bulletin.doubled), "notes",
+                std::to_string(bulletin.records) + " notes in the plain bulletin, " +
+                    std::to_string(bulletin.lost) + " lost, " + std::to_string(bulletin.torn) +
+                    " torn, " + std::to_string(bulletin.doubled) + " doubled",
+                "0", whole});
   }
 }
 
