@@ -361,12 +361,12 @@ struct Cost {
 };
 
 // What exec costs a program that does nothing: the reference for the door's start-up.
-Cost TrueCost() {
+Cost ExecCost(const char* program) {
   std::vector<double> cpu, rss, faults;
   for (int i = 0; i < 9; ++i) {
     pid_t pid = fork();
     if (pid == 0) {
-      execl("/bin/true", "true", static_cast<char*>(nullptr));
+      execl(program, program, static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
@@ -381,7 +381,9 @@ Cost TrueCost() {
 }
 
 void MeasureStartup(Report& report) {
-  Cost reference = TrueCost();
+  Cost reference = ExecCost("/bin/true");
+  // The door's libraries loaded, and nothing done.
+  Cost libraries = ExecCost(BRIM_EMPTY_PROGRAM);
   for (LinkMode mode : {LinkMode::kStdio, LinkMode::kSocket}) {
     std::vector<double> cpu, rss, faults;
     std::string failure;
@@ -408,11 +410,14 @@ void MeasureStartup(Report& report) {
     // Most of a start-up is the loading of the program and its libraries: the page faults
     // show how much of it that is, beside a program that does nothing.
     report.Add({"startup", "CPU from exec to the title screen, " + LinkModeName(mode), cpuMs, "ms",
-                "/bin/true: " + FormatValue(reference.cpuMs) + " ms; page faults " +
-                    FormatValue(Median(faults)) + ", /bin/true " + FormatValue(reference.faults),
+                "/bin/true " + FormatValue(reference.cpuMs) + " ms, its libraries alone " +
+                    FormatValue(libraries.cpuMs) + " ms; page faults " + FormatValue(Median(faults)) +
+                    ", " + FormatValue(reference.faults) + ", " + FormatValue(libraries.faults),
                 "< 5 ms", cpuMs < 5.0});
     report.Add({"startup", "peak resident memory at the title screen, " + LinkModeName(mode),
-                rssMb, "MB", "/bin/true: " + FormatValue(reference.rssKb / 1024.0) + " MB",
+                rssMb, "MB",
+                "/bin/true " + FormatValue(reference.rssKb / 1024.0) + " MB, its libraries alone " +
+                    FormatValue(libraries.rssKb / 1024.0) + " MB",
                 "< 4 MB", rssMb < 4.0});
   }
 }
