@@ -21,18 +21,22 @@ std::string StringAt(const std::vector<uint8_t>& rec, std::size_t offset) {
   return std::string(rec.begin() + offset + 1, rec.begin() + offset + 1 + len);
 }
 
-}  // namespace
-
-std::string WithSeparator(const std::string& path) {
+// The directory with a separator after it, unless it already ends in one ("\" or "/"): "/" for
+// a Linux path (one that holds "/" but no "\"), "\" for any other, so "C:\RA" gives "C:\RA\",
+// "/srv/ra" gives "/srv/ra/" and an empty text gives "\", the root. Kept to this file under a
+// name of its own: the door's WithSeparator gives "/" to a path without any separator.
+std::string DirWithSeparator(const std::string& path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
   bool linuxPath = path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
   return path + (linuxPath ? '/' : '\\');
 }
 
+}  // namespace
+
 void ImportRemoteAccess(ConfigRecord& config) {
   std::optional<std::string> ra = plat::Pc().dos().GetEnv("RA");
   if (!ra || ra->empty()) return;
-  std::string fileName = WithSeparator(*ra) + "Config.Ra";
+  std::string fileName = DirWithSeparator(*ra) + "Config.Ra";
   if (!FileExists(fileName)) return;
   if (FileSizeOf(fileName) != kRaConfigSize) return;
 
@@ -44,5 +48,5 @@ void ImportRemoteAccess(ConfigRecord& config) {
   config.BbsName = Cut(StringAt(rec, kRaBbsNameOffset));
   config.SysopName = Cut(StringAt(rec, kRaSysopNameOffset));
   std::string dir = Cut(StringAt(rec, kRaBulletinDirOffset));
-  config.BulletinFile = Cut(Cut(WithSeparator(dir)) + "NEWS");
+  config.BulletinFile = Cut(Cut(DirWithSeparator(dir)) + "NEWS");
 }

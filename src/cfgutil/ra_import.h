@@ -19,8 +19,3 @@ inline constexpr std::size_t kRaBbsNameOffset = 1258;
 inline constexpr std::size_t kRaSysopNameOffset = 1374;
 
 void ImportRemoteAccess(ConfigRecord& config);
-
-// The path with a directory separator after it, unless it already ends in one ("\" or "/"): "/"
-// for a Linux path (one that holds "/" but no "\"), "\" for any other, so "C:\RA" gives
-// "C:\RA\", "/srv/ra" gives "/srv/ra/" and an empty text gives "\", the root.
-std::string WithSeparator(const std::string& path);
