@@ -1,7 +1,6 @@
 #include "common/pipe_codes.h"
 #include "common/rule_shades.h"
 #include "common/rules.h"
-#include "platform/dos.h"
 
 void WriteRuleToFile(std::string& ansi, int count) {
   int current = Config.ColorLinesDark;
@@ -17,10 +16,4 @@ void WriteRuleToFile(std::string& ansi, int count) {
     }
     ansi += ch;
   }
-}
-
-void WriteRuleToFile(plat::DosFile& ansi, int count) {
-  std::string text;
-  WriteRuleToFile(text, count);
-  ansi.Write(text);
 }
