@@ -33,11 +33,13 @@ std::string Bytes(std::initializer_list<int> bytes) {
 void SendRaw(const std::string& text) {
   if (!Ready()) return;
   const DriverStateRecord& d = DriverState;
-  plat::Screen& con = Console();
-  for (char c : text) {
-    if (d.LocalOutputOn && (c != 7 || d.LocalBell)) con.Write(static_cast<uint8_t>(c));
-    if (driver_internal::RemoteOn()) driver_internal::Port().Transmit(static_cast<uint8_t>(c));
+  if (d.LocalOutputOn) {
+    plat::Screen& con = Console();
+    for (char c : text)
+      if (c != 7 || d.LocalBell) con.Write(static_cast<uint8_t>(c));
   }
+  // The caller's side takes the text in one piece: the link queues it whole.
+  SendToCaller(text);
 }
 
 void SendLine(const std::string& text, int count) {
