@@ -24,14 +24,10 @@ void PortSendChar(int port, char ch) {
 }
 
 void PortSendString(int port, const std::string& text) {
-  for (char ch : text) PortSendChar(port, ch);
+  if (HasModem(port)) Fossil(port).Transmit(text);
 }
 
-void PortSendLine(int port, const std::string& text) {
-  PortSendString(port, text);
-  PortSendChar(port, '\r');
-  PortSendChar(port, '\n');
-}
+void PortSendLine(int port, const std::string& text) { PortSendString(port, text + "\r\n"); }
 
 char PortReadChar(int port) {
   plat::Keyboard& keyboard = plat::Pc().keyboard();
