@@ -26,13 +26,17 @@ void WriteStyled(const std::string& text, int maxLen) {
     return;
   }
   const std::size_t n = maxLen <= 0 ? 0 : std::min(text.size(), static_cast<std::size_t>(maxLen));
+  // Each run of characters in one colour goes out in one piece.
   int current = -1;
+  std::size_t runFrom = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const int colour = ClassColour(static_cast<uint8_t>(text[i]));
     if (colour >= 0 && colour != current) {
+      if (i > runFrom) PutText(text.substr(runFrom, i - runFrom));
+      runFrom = i;
       SetColour(static_cast<uint8_t>(colour));  // on black
       current = colour;
     }
-    PutText(std::string(1, text[i]));
   }
+  if (n > runFrom) PutText(text.substr(runFrom, n - runFrom));
 }
