@@ -23,7 +23,17 @@ using namespace std::string_literals;
 const std::string kTitlePrompt = "To Continue: ";
 const std::string kMenuPrompt = "Make A Selection: ";
 const std::string kFarewell = "Thank You For Using";
+const std::string kHangUpPrompt = "(Y/N) : ";
+const std::string kNotePrompt = "Press ENTER to continue:";
+const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line:";
+const std::string kAliasPrompt = "pick an alias? (y/N) :";
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03";
+
+// A door that misses a dropped line waits out the caller's minutes; one that notices is gone
+// within a second or so. The bound leaves room for a loaded machine.
+constexpr int64_t kPromptlyMs = 10000;
+// One round of "+++" and "ATH0" alone takes over six seconds.
+constexpr int64_t kNoModemRoundsMs = 6000;
 
 struct SocketPair {
   int caller = -1, door = -1;
@@ -75,8 +85,8 @@ TEST(DoorLinks, RawSocketPassesEveryByteOnce) {
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
   caller.Send("q");
   EXPECT_TRUE(caller.WaitFor(kFarewell));
-  EXPECT_EQ(door.Wait(10000), 0) << door.Err();
-  EXPECT_TRUE(caller.WaitForEnd(2000));
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  EXPECT_TRUE(caller.WaitForEnd());
 }
 
 TEST(DoorLinks, TelnetSocketNegotiatesEscapesAndTakesEitherEnter) {
@@ -101,7 +111,7 @@ TEST(DoorLinks, TelnetSocketNegotiatesEscapesAndTakesEitherEnter) {
   EXPECT_NE(caller.All().find("\xFF\xFB\x00\xFF\xFD\x00"s), std::string::npos);  // binary
   caller.Send("Q");
   EXPECT_TRUE(caller.WaitFor(kFarewell));
-  EXPECT_EQ(door.Wait(10000), 0) << door.Err();
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
 }
 
 TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
@@ -127,9 +137,9 @@ TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
   ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
   int64_t start = Ms();
   caller.Send("Y");
-  EXPECT_TRUE(caller.WaitForEnd(5000));  // the line drops with DTR
-  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
-  EXPECT_LT(Ms() - start, 3000);         // no "+++" and "ATH0" rounds
+  EXPECT_TRUE(caller.WaitForEnd());  // the line drops with DTR
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  EXPECT_LT(Ms() - start, kNoModemRoundsMs);
   EXPECT_EQ(caller.All().find("+++"), std::string::npos);
   EXPECT_NE(home.Log().find(" elected to hangup"), std::string::npos) << home.Log();
   close(fd);
@@ -141,7 +151,7 @@ TEST(DoorLinks, ListensForATelnetCaller) {
   int port = FreeLoopbackPort();
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:" + std::to_string(port), {})));
-  int fd = ConnectLoopback(port, 10000);
+  int fd = ConnectLoopback(port, kPatienceMs);
   ASSERT_GE(fd, 0) << door.Err();
   CallerEnd caller(fd, fd);
   ASSERT_TRUE(caller.WaitForBytes(kOffers)) << door.Err();
@@ -152,7 +162,7 @@ TEST(DoorLinks, ListensForATelnetCaller) {
   EXPECT_EQ(ConnectLoopback(port, 0), -1);  // one caller only
   caller.Send("Q");
   EXPECT_TRUE(caller.WaitFor(kFarewell));
-  EXPECT_EQ(door.Wait(10000), 0) << door.Err();
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
   // The sysop learnt where the door waited (a headless local screen writes to stderr).
   EXPECT_NE(door.Err().find("Waiting for a telnet caller on 127.0.0.1:" + std::to_string(port)),
             std::string::npos)
@@ -179,8 +189,8 @@ TEST(DoorLinks, SerialLineHangsUpWithoutModemCommands) {
   caller.Send("L");
   ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
   caller.Send("y");
-  EXPECT_TRUE(caller.WaitForEnd(5000));
-  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_TRUE(caller.WaitForEnd());
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
   EXPECT_EQ(caller.All().find("ATH0"), std::string::npos);
   close(master);
 }
@@ -205,9 +215,9 @@ TEST(DoorLinks, LogOffOnStdioDropsTheDoorsEnds) {
   int64_t start = Ms();
   caller.Send("Y");
   EXPECT_TRUE(caller.WaitFor("<CLICK>"));
-  EXPECT_TRUE(caller.WaitForEnd(3000));
-  EXPECT_LT(Ms() - start, 3000);
-  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
+  EXPECT_TRUE(caller.WaitForEnd());
+  EXPECT_LT(Ms() - start, kNoModemRoundsMs);
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
   EXPECT_EQ(caller.All().find("+++"), std::string::npos);
   close(fromDoor[0]);
   close(toDoor[1]);
@@ -227,12 +237,11 @@ TEST(DoorLinks, AHungUpTerminalIsALostCarrier) {
   CallerEnd caller(master, master);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
-  usleep(100000);
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));  // the door waits for a choice now
   int64_t start_ms = Ms();
   close(master);
-  EXPECT_EQ(door.Wait(5000), 0) << door.Err();
-  EXPECT_LT(Ms() - start_ms, 2000);
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  EXPECT_LT(Ms() - start_ms, kPromptlyMs);
 }
 
 // A caller who disconnects at a waiting point ends the door promptly, whatever the link.
@@ -241,6 +250,7 @@ struct DropCase {
   const char* link;
   std::vector<std::pair<std::string, std::string>> steps;  // after the title: wait for, then type
   bool inEditor = false;
+  std::string waiting;  // what the door shows last before it waits (empty: the title's prompt)
 };
 
 class DropTheLine : public ::testing::TestWithParam<DropCase> {};
@@ -273,7 +283,9 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
     }
     caller->Send(keys);
   }
-  usleep(200000);  // the door is waiting now
+  if (!c.waiting.empty()) {
+    ASSERT_TRUE(caller->WaitFor(c.waiting)) << caller->Plain();
+  }
   int64_t start = Ms();
   if (stdio) {
     close(toDoor[1]);
@@ -283,9 +295,9 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
     pair.caller = -1;
   }
   // Inside the note editor a loss may also be caught by the editor's own test (exit code 5).
-  int code = door.Wait(5000);
+  int code = door.Wait(kPatienceMs);
   EXPECT_TRUE(code == 0 || (c.inEditor && code == 5)) << code << door.Err();
-  EXPECT_LT(Ms() - start, 2000);
+  EXPECT_LT(Ms() - start, kPromptlyMs);
   // Nothing half-done is left: the one note there was, and a log of whole lines.
   EXPECT_EQ(home.Read("BRIMLET.DAT").size(), 4109u);
   std::string log = home.Log();
@@ -296,27 +308,31 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
 INSTANTIATE_TEST_SUITE_P(
     DoorLinks, DropTheLine,
     ::testing::Values(
-        DropCase{"TelnetTitle", "telnet:3", {}},
-        DropCase{"TelnetMenu", "telnet:3", {{"", "\r\0"s}}},
-        DropCase{"TelnetHangUpQuestion", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "L"}}},
-        DropCase{"TelnetNoteDisplay", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "R"}}},
-        DropCase{"StdioTitle", "stdio", {}},
-        DropCase{"StdioMenu", "stdio", {{"", "\r"}}},
-        DropCase{"StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}},
-        DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}},
+        DropCase{"TelnetTitle", "telnet:3", {}, false, ""},
+        DropCase{"TelnetMenu", "telnet:3", {{"", "\r\0"s}}, false, kMenuPrompt},
+        DropCase{"TelnetHangUpQuestion", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "L"}}, false,
+                 kHangUpPrompt},
+        DropCase{"TelnetNoteDisplay", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "R"}}, false,
+                 kNotePrompt},
+        DropCase{"StdioTitle", "stdio", {}, false, ""},
+        DropCase{"StdioMenu", "stdio", {{"", "\r"}}, false, kMenuPrompt},
+        DropCase{"StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}, false,
+                 kHangUpPrompt},
+        DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}, false, kNotePrompt},
         DropCase{"TelnetEditorLine", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
-                 true},
+                 true, "ab"},
         DropCase{"TelnetSavePrompt", "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}}, true},
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}}, true, kSavePrompt},
         DropCase{"TelnetAliasQuestion", "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s},
-                  {"Save (Y/n) Or (E)dit Line:", "Y"}}},
-        DropCase{"StdioEditorLine", "stdio", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}}, true},
-        DropCase{"StdioSavePrompt", "stdio",
-                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}}, true},
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}, {kSavePrompt, "Y"}},
+                 false, kAliasPrompt},
+        DropCase{"StdioEditorLine", "stdio", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}}, true,
+                 "ab"},
+        DropCase{"StdioSavePrompt", "stdio", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}},
+                 true, kSavePrompt},
         DropCase{"StdioAliasQuestion", "stdio",
-                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"},
-                  {"Save (Y/n) Or (E)dit Line:", "Y"}}}),
+                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}, {kSavePrompt, "Y"}}, false,
+                 kAliasPrompt}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/config_record.h"
+#include "support/patience.h"
 
 struct DoorHome {
   // A caller on COM1 at 38400 bps unless told otherwise; DORINFO1.DEF line 4 and 5.
@@ -61,11 +62,11 @@ class CallerEnd {
   CallerEnd(int readFd, int writeFd);
   // Reads until text has come, as the caller's screen shows it: colour and cursor sequences
   // taken out (searching what came since the last match); false on timeout or end of file.
-  bool WaitFor(const std::string& text, int timeoutMs = 10000);
+  bool WaitFor(const std::string& text, int timeoutMs = kPatienceMs);
   // The same on the bytes exactly as they came.
-  bool WaitForBytes(const std::string& bytes, int timeoutMs = 10000);
+  bool WaitForBytes(const std::string& bytes, int timeoutMs = kPatienceMs);
   // Reads until the door's end closes; false on timeout.
-  bool WaitForEnd(int timeoutMs = 10000);
+  bool WaitForEnd(int timeoutMs = kPatienceMs);
   void Send(const std::string& bytes);
   const std::string& All() const { return all_; }      // every byte the door sent
   const std::string& Plain() const { return plain_; }  // ... without escape sequences

@@ -123,7 +123,7 @@ void PipeRunner::HangUp() {
 int PipeRunner::ExitCode() {
   if (!reaped_) {
     Until([this] { return out_fd_ < 0 && err_fd_ < 0; });
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kPatienceSeconds);
     while (waitpid(pid_, &status_, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > until) return -1;
       usleep(10000);

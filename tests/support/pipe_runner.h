@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/patience.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -21,15 +23,15 @@ class PipeRunner {
   PipeRunner& operator=(const PipeRunner&) = delete;
 
   // Reads what arrives until the condition holds or the time is up.
-  bool Until(const std::function<bool()>& done, int seconds = 10);
-  bool WaitFor(const std::string& text, int seconds = 10) {
+  bool Until(const std::function<bool()>& done, int seconds = kPatienceSeconds);
+  bool WaitFor(const std::string& text, int seconds = kPatienceSeconds) {
     return Until([&] { return Shows(text); }, seconds);
   }
   void Type(const std::string& bytes);
   // The caller hangs up: the program's standard input reaches its end.
   void HangUp();
   // Reads both streams to their end and returns the exit code (-1: killed, or still running
-  // after 10 s).
+  // after the wait).
   int ExitCode();
 
   // A row of the caller's screen as UTF-8, trailing blanks dropped.

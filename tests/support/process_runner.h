@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "support/patience.h"
+
 struct ProcessOptions {
   std::string workDir;                // the child's current directory
   std::vector<std::string> args;      // after the program name
   std::vector<std::string> env;       // NAME=value entries added to the inherited environment
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored, so writes fail
   std::optional<uid_t> runAsUser;     // drop to this user (and its group id) before exec
-  int timeoutSeconds = 20;
+  int timeoutSeconds = kPatienceSeconds;
 };
 
 struct ProcessResult {

@@ -71,7 +71,7 @@ void PtyRunner::Type(const std::string& bytes) {
 int PtyRunner::ExitCode() {
   if (!reaped_) {
     Until([] { return false; });  // read to the end
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kPatienceSeconds);
     while (waitpid(pid_, &status_, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > until) return -1;
       usleep(10000);

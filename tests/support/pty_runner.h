@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/patience.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -21,12 +23,12 @@ class PtyRunner {
   PtyRunner& operator=(const PtyRunner&) = delete;
 
   // Feeds the terminal what arrives until the condition holds or the time is up.
-  bool Until(const std::function<bool()>& done, int seconds = 10);
-  bool WaitFor(const std::string& text, int seconds = 10) {
+  bool Until(const std::function<bool()>& done, int seconds = kPatienceSeconds);
+  bool WaitFor(const std::string& text, int seconds = kPatienceSeconds) {
     return Until([&] { return Shows(text); }, seconds);
   }
   void Type(const std::string& bytes);
-  // Reads to the end and returns the exit code (-1 when killed or still running after 10 s).
+  // Reads to the end and returns the exit code (-1 when killed or still running after the wait).
   int ExitCode();
 
   // A row as text; characters outside ASCII show as "?", trailing blanks are dropped.

@@ -4,6 +4,8 @@
 // types back, as a BBS's relay would pass a caller's bytes.
 #include <string>
 
+#include "support/patience.h"
+
 class TcpCaller {
  public:
   TcpCaller();  // listening on an ephemeral port
@@ -17,10 +19,10 @@ class TcpCaller {
   // Waits until text has arrived after the end of the previous match (accepting the door's
   // connection first), or the door has hung up, or the time is up. The text is looked for in
   // what the door sent with its ANSI sequences taken out, as the caller reads it.
-  bool WaitFor(const std::string& text, int seconds = 15);
+  bool WaitFor(const std::string& text, int seconds = kPatienceSeconds);
   void Type(const std::string& bytes);
   // Waits until the door puts the line down; false when it is still up after the time.
-  bool WaitForHangUp(int seconds = 15);
+  bool WaitForHangUp(int seconds = kPatienceSeconds);
   // The caller puts the phone down.
   void HangUp();
   // Everything the door sent, and the same without its ANSI sequences.

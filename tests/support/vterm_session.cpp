@@ -82,20 +82,22 @@ void VtermSession::Start(const std::string& program, const std::string& dir,
 
 void VtermSession::Send(const std::string& bytes) { Answer(bytes.data(), bytes.size(), &master_); }
 
-void VtermSession::Pump(int waitMs) {
-  if (master_ < 0) return;
+bool VtermSession::Pump(int waitMs) {
+  if (master_ < 0 || programSideClosed_) return false;
   pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, waitMs) <= 0) return;
+  if (poll(&p, 1, waitMs) <= 0) return true;
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
   if (n > 0) vterm_input_write(vt_, buf, static_cast<size_t>(n));
+  else programSideClosed_ = true;  // EIO: everything the program wrote has been read
+  return !programSideClosed_;
 }
 
 bool VtermSession::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    Pump(20);
+    if (!Pump(20)) return condition();  // the program has ended: nothing more will come
   }
   return true;
 }
@@ -115,9 +117,12 @@ int VtermSession::WaitExit(int timeoutMs) {
       break;
     }
     if (std::chrono::steady_clock::now() > end) return -1;
-    Pump(20);
+    if (!Pump(20)) usleep(5000);  // its side is closed; it is about to end
   }
-  for (int i = 0; i < 5; ++i) Pump(10);  // the last bytes still in the pseudo-terminal
+  // The program's last words may still be on their way through the pseudo-terminal, however
+  // long ago it ended: they are all read once its side reads as closed.
+  while (std::chrono::steady_clock::now() < end && Pump(20)) {
+  }
   return exitCode_;
 }
 

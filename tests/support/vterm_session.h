@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/patience.h"
+
 class VtermSession {
  public:
   VtermSession(int rows, int cols);
@@ -23,11 +25,11 @@ class VtermSession {
              const std::vector<std::string>& env = {});
   void Send(const std::string& bytes);
   // Renders the program's output until the condition holds or the time is up.
-  bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
-  bool WaitForText(const std::string& utf8, int timeoutMs = 5000);
+  bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kPatienceMs);
+  bool WaitForText(const std::string& utf8, int timeoutMs = kPatienceMs);
   // Waits for the program to end and returns its exit code (-1: it did not end in time or
   // died by a signal).
-  int WaitExit(int timeoutMs = 5000);
+  int WaitExit(int timeoutMs = kPatienceMs);
   // Makes the terminal this size, as a window resize does.
   void Resize(int rows, int cols);
 
@@ -40,7 +42,8 @@ class VtermSession {
   bool CanonicalEcho() const;
 
  private:
-  void Pump(int waitMs);
+  // Renders what arrives within waitMs; false once the program's side of the terminal is closed.
+  bool Pump(int waitMs);
   VTermScreenCell Cell(int row, int col) const;
 
   VTerm* vt_ = nullptr;
@@ -48,5 +51,6 @@ class VtermSession {
   int master_ = -1;
   pid_t child_ = -1;
   int exitCode_ = -1;
+  bool programSideClosed_ = false;
   int rows_, cols_;
 };
