@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/link_test_util.h"
@@ -42,11 +43,14 @@ struct Pipes {
   }
 };
 
-std::string Received(Link& link) {
+// The n bytes the link takes in, or what came within ten seconds: a pseudo-terminal passes them
+// on in the kernel's own time, which on a loaded machine is not at once.
+std::string Received(Link& link, std::size_t n) {
   std::string got;
-  for (int i = 0; i < 100 && got.empty(); ++i) {
-    while (link.DataReady()) got += static_cast<char>(link.Receive());
-    if (got.empty()) usleep(2000);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < n && std::chrono::steady_clock::now() < until) {
+    if (link.DataReady()) got += static_cast<char>(link.Receive());
+    else usleep(1000);
   }
   return got;
 }
@@ -119,7 +123,7 @@ TEST(StdioLink, EndOfInputIsALostCarrier) {
   WriteAll(p.callerOut(), "x");
   close(p.toDoor[1]);
   p.toDoor[1] = -1;
-  EXPECT_EQ(Received(link), "x");
+  EXPECT_EQ(Received(link, 1), "x");
   EXPECT_FALSE(link.Carrier());
   EXPECT_FALSE(link.DataReady());
   EXPECT_EQ(link.PollFd(), -1);  // nobody wakes for the end of file again
@@ -217,10 +221,10 @@ TEST(StdioLink, SetsRawModeOnATerminalAndGivesItBack) {
     EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
 
     WriteAll(master, "a\r\x03\x1a");  // no line editing, no CR translation, no signals
-    EXPECT_EQ(Received(link), "a\r\x03\x1a");
+    EXPECT_EQ(Received(link, 4), "a\r\x03\x1a");
     link.Transmit("\n\xFE");
     link.Flush();
-    EXPECT_EQ(ReadFor(master, 100), "\n\xFE");  // no LF to CR LF
+    EXPECT_EQ(ReadN(master, 2), "\n\xFE");  // no LF to CR LF
     EXPECT_EQ(ReadFor(master, 20), "");         // and no echo
 
     RestoreStdioModesFromSignal();  // as a fatal-signal handler would

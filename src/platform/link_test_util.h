@@ -21,8 +21,8 @@ inline std::string ReadFor(int fd, int waitMs = 200, std::size_t max = 1 << 20) 
   return got;
 }
 
-// Exactly n bytes, or what came within the wait.
-inline std::string ReadN(int fd, std::size_t n, int waitMs = 2000) {
+// Exactly n bytes, or what came within the wait (generous: it costs time only on a failure).
+inline std::string ReadN(int fd, std::size_t n, int waitMs = 10000) {
   std::string got;
   char buf[4096];
   while (got.size() < n) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/link_spec.h"
 #include "platform/link_test_util.h"
 
@@ -13,7 +15,6 @@ namespace plat {
 namespace {
 
 using namespace std::string_literals;
-using testing::ReadFor;
 using testing::ReadN;
 using testing::WriteAll;
 
@@ -52,10 +53,12 @@ TEST(TtyLink, SetsRawModeAtTheConnectRateAndGivesTheDeviceBack) {
   link->Flush();
   EXPECT_EQ(ReadN(cable.master, 3), "\r\n\xFF");
   WriteAll(cable.master, "k\r\x7F");
+  // The pseudo-terminal passes the bytes on in the kernel's own time, not at once under load.
   std::string got;
-  for (int waits = 0; waits < 200 && got.size() < 3;) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < 3 && std::chrono::steady_clock::now() < until) {
     if (link->DataReady()) got += static_cast<char>(link->Receive());
-    else usleep(1000), ++waits;
+    else usleep(1000);
   }
   EXPECT_EQ(got, "k\r\b");
   EXPECT_TRUE(link->Carrier());
@@ -90,7 +93,7 @@ TEST(TtyLink, LineWithoutModemSignalsHangsUpByClosing) {
   link->Transmit("NO CARRIER");
   link->SetDtr(false);
   EXPECT_FALSE(link->Carrier());
-  EXPECT_EQ(ReadFor(cable.master, 100), "NO CARRIER");
+  EXPECT_EQ(ReadN(cable.master, 10), "NO CARRIER");
   char c;
   EXPECT_EQ(read(cable.master, &c, 1), -1);  // EIO: the far end sees the line drop
 }

@@ -112,9 +112,10 @@ class PtyRun {
     vterm_free(vt_);
   }
 
-  // Feeds the terminal what arrives until the condition holds (or 5 s have passed).
+  // Feeds the terminal what arrives until the condition holds (or 30 s have passed: a loaded
+  // machine may be slow to start the child, and the wait costs time only on a failure).
   bool Until(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
       struct pollfd p {master_, POLLIN, 0};
