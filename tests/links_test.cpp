@@ -4,6 +4,7 @@
 // or drops the line.
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "support/door_session.h"
@@ -117,15 +119,18 @@ TEST(DoorLinks, TelnetSocketNegotiatesEscapesAndTakesEitherEnter) {
 TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
   DoorHome home;
   int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int port = FreeLoopbackPort();
-  sockaddr_in a{};
+  sockaddr_in a{};  // port 0: one the system knows to be free
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
   ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ASSERT_EQ(listen(server, 1), 0);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  int port = ntohs(a.sin_port);
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via("tcp:127.0.0.1:" + std::to_string(port), {})));
+  pollfd connecting{server, POLLIN, 0};
+  ASSERT_EQ(poll(&connecting, 1, kPatienceMs), 1) << door.Err();
   int fd = accept(server, nullptr, nullptr);
   ASSERT_GE(fd, 0);
   CallerEnd caller(fd, fd);
@@ -148,9 +153,19 @@ TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
 
 TEST(DoorLinks, ListensForATelnetCaller) {
   DoorHome home;
-  int port = FreeLoopbackPort();
   DoorProcess door;
-  ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:" + std::to_string(port), {})));
+  // On port 0 the system gives the door a free port, which it names while it waits; a port the
+  // test had found free could be taken by another test before the door bound it.
+  ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:0", {})));
+  const std::string waiting = "Waiting for a telnet caller on 127.0.0.1:";
+  int port = 0;
+  for (int64_t until = Ms() + kPatienceMs; port == 0 && Ms() < until; usleep(10000)) {
+    const std::string& err = door.Err();
+    std::size_t at = err.find(waiting);
+    std::size_t end = at == std::string::npos ? at : err.find_first_not_of("0123456789", at + waiting.size());
+    if (end != std::string::npos) port = std::atoi(err.c_str() + at + waiting.size());
+  }
+  ASSERT_GT(port, 0) << door.Err();
   int fd = ConnectLoopback(port, kPatienceMs);
   ASSERT_GE(fd, 0) << door.Err();
   CallerEnd caller(fd, fd);

@@ -81,8 +81,6 @@ class CallerEnd {
   bool ended_ = false;
 };
 
-// A port no one listens on now (for listen: links the test connects to).
-int FreeLoopbackPort();
 // A socket connected to 127.0.0.1:port, trying for up to timeoutMs while the server starts;
 // -1 when none answered.
 int ConnectLoopback(int port, int timeoutMs);
