@@ -113,7 +113,7 @@ TEST(StdioLink, PurgeInputDropsAllTypedAhead) {
   link.PurgeInput();
   EXPECT_FALSE(link.DataReady());
   WriteAll(p.callerOut(), "y");
-  EXPECT_EQ(Received(link), "y");
+  EXPECT_EQ(Received(link, 1), "y");
 }
 
 TEST(StdioLink, EndOfInputIsALostCarrier) {
