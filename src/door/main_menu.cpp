@@ -10,6 +10,7 @@
 #include "door/door_log.h"
 #include "door/door_state.h"
 #include "door/door_text.h"
+#include "door/input_field.h"
 #include "door/note_display.h"
 #include "door/note_editor.h"
 #include "door/status_bar.h"
@@ -68,12 +69,10 @@ void DrawMenu(const std::vector<Choice>& choices) {
 // The next key, upper-cased; a local extended key gives 0, which is no choice.
 char ReadKey() { return static_cast<char>(std::toupper(static_cast<unsigned char>(AwaitKey()))); }
 
-char ReadChoice(const std::vector<Choice>& choices) {
-  for (;;) {
-    char key = ReadKey();
-    for (const Choice& choice : choices)
-      if (choice.key == key) return key;
-  }
+std::string ChoiceKeys(const std::vector<Choice>& choices) {
+  std::string keys;
+  for (const Choice& choice : choices) keys += choice.key;
+  return keys;
 }
 
 void EnterNote() {
@@ -138,7 +137,7 @@ void RunMainMenu() {
   for (;;) {
     std::vector<Choice> choices = OfferedChoices();
     DrawMenu(choices);
-    char key = ReadChoice(choices);
+    char key = ReadChoice(ChoiceKeys(choices));
     DisplayText("", 2);
     switch (key) {
       case 'E': EnterNote(); break;
