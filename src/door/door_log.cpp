@@ -14,15 +14,9 @@ std::string Stamp() { return TimeString24() + " <> " + DateString(); }
 // Appends text (whole lines) with one write under the file's lock, and puts it on the disk.
 void AppendLocked(const std::string& text) {
   plat::DosFile& log = DoorState.Log;
-  log.LockWhole(plat::DosFile::Lock::kExclusive);
-  try {
-    log.Write(text);
-    log.Sync();
-  } catch (...) {
-    log.Unlock();
-    throw;
-  }
-  log.Unlock();
+  plat::FileLock lock(log, plat::DosFile::Lock::kExclusive);
+  log.Write(text);
+  log.Sync();
 }
 
 }  // namespace
@@ -35,19 +29,13 @@ void StartLog() {
                       DoorState.FullName + " ran " + ProgramName + "\r\n";
   // Two nodes may start at once on a home directory without a log: the one that finds the file
   // still empty under the lock writes the head, in the same write as its own start lines.
-  log.LockWhole(plat::DosFile::Lock::kExclusive);
-  try {
-    std::string text;
-    if (log.Size() == 0)
-      text = " " + ProgramName + " Logfile created on " + DateString() + " at " + TimeString24() +
-             "\r\n" + std::string(kRuleWidth, '\xCD') + "\r\n";
-    log.Write(text + start);
-    log.Sync();
-  } catch (...) {
-    log.Unlock();
-    throw;
-  }
-  log.Unlock();
+  plat::FileLock lock(log, plat::DosFile::Lock::kExclusive);
+  std::string text;
+  if (log.Size() == 0)
+    text = " " + ProgramName + " Logfile created on " + DateString() + " at " + TimeString24() +
+           "\r\n" + std::string(kRuleWidth, '\xCD') + "\r\n";
+  log.Write(text + start);
+  log.Sync();
 }
 
 void LogLine(const std::string& text) {

@@ -10,18 +10,6 @@ namespace {
 
 constexpr int64_t kRecordSize = static_cast<int64_t>(kNoteRecordSize);
 
-// Releases the file's lock on every way out of a scope.
-class LockGuard {
- public:
-  LockGuard(plat::DosFile& file, plat::DosFile::Lock kind) : file_(file) { file_.LockWhole(kind); }
-  ~LockGuard() { file_.Unlock(); }
-  LockGuard(const LockGuard&) = delete;
-  LockGuard& operator=(const LockGuard&) = delete;
-
- private:
-  plat::DosFile& file_;
-};
-
 }  // namespace
 
 std::string NoteDatabasePath() { return DoorState.HomeDir + Config.DatabaseFile; }
@@ -33,7 +21,7 @@ bool NoteDatabaseSizeValid() {
   plat::DosFile file(dos, path, plat::DosFile::Mode::kReadOnly);
   int64_t size;
   {
-    LockGuard lock(file, plat::DosFile::Lock::kShared);
+    plat::FileLock lock(file, plat::DosFile::Lock::kShared);
     size = file.Size();
   }
   file.Close();

@@ -84,6 +84,19 @@ class DosFile {
   std::string name_;
 };
 
+// Holds a lock on the whole of an open file for as long as it lives: released on every way out
+// of a scope, an error included.
+class FileLock {
+ public:
+  FileLock(DosFile& file, DosFile::Lock kind) : file_(file) { file_.LockWhole(kind); }
+  ~FileLock() { file_.Unlock(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  DosFile& file_;
+};
+
 // Reads a whole text file into lines. Lines may end in CR LF or LF; the last may have no line
 // end. Bytes are kept as they are (code page 437), a NUL included.
 std::vector<std::string> ReadTextLines(const Dos& dos, std::string_view dosPath);
