@@ -20,6 +20,8 @@ bool RecordFile::Exists() const { return TheDos().FileExists(path_); }
 int64_t RecordFile::SizeBytes() const {
   if (!Exists()) return -1;
   DosFile f(TheDos(), path_, DosFile::Mode::kReadOnly);
+  // Under the lock, so that a node's append that is cutting back a torn record is waited for.
+  plat::FileLock lock(f, DosFile::Lock::kShared);
   return f.Size();
 }
 

@@ -15,17 +15,8 @@ constexpr int64_t kRecordSize = static_cast<int64_t>(kNoteRecordSize);
 std::string NoteDatabasePath() { return DoorState.HomeDir + Config.DatabaseFile; }
 
 bool NoteDatabaseSizeValid() {
-  plat::Dos& dos = plat::Pc().dos();
-  std::string path = NoteDatabasePath();
-  if (!dos.FileExists(path)) return true;
-  plat::DosFile file(dos, path, plat::DosFile::Mode::kReadOnly);
-  int64_t size;
-  {
-    plat::FileLock lock(file, plat::DosFile::Lock::kShared);
-    size = file.Size();
-  }
-  file.Close();
-  return size % kRecordSize == 0;
+  const int64_t size = RecordFileOf<NoteRecord>(NoteDatabasePath()).SizeBytes();
+  return size < 0 || size % kRecordSize == 0;  // a missing database is an empty one
 }
 
 void AppendNote(const NoteRecord& note) {
