@@ -2,6 +2,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/rule_shades.h"
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
 #include "door/carrier_check.h"
@@ -30,8 +31,7 @@ std::string HeaderBarText(const std::string& headerText) {
 }
 
 std::string LineChars(int n) {
-  char horizontal = Config.LineType.size() > 4 ? Config.LineType[4] : '\xC4';
-  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, horizontal);
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, RuleChar());
 }
 
 void WriteHeaderBar(const std::string& headerText) {
