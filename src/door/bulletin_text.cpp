@@ -4,18 +4,13 @@
 #include "common/pipe_codes.h"
 #include "common/rules.h"
 #include "door/door_text.h"
+#include "driver/driver.h"
 
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kBlock = '\xFE';
 std::string Fg(int colour) { return AnsiForeground(colour); }
-
-std::string Repeat(const std::string& text, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += text;
-  return out;
-}
 
 void Both(BulletinText& out, const std::string& text) {
   out.Ansi += text;
@@ -24,7 +19,7 @@ void Both(BulletinText& out, const std::string& text) {
 
 void WriteReadingPause(BulletinText& out, int pause) {
   if (pause <= 0) return;
-  out.Plain += Repeat(Config.DelayString, pause);
+  out.Plain += Replicate(Config.DelayString, pause);
   // The BBS shows a count-down in place: each number is written, paused on, and stepped back
   // over.
   out.Ansi += "\x1b[s\x1b[37;1mReading Pause: " + Fg(Config.ColorUserName);
@@ -51,7 +46,7 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
 
   out.Ansi += "\x1b[40m" + Fg(dark);
   WriteRuleToFile(out.Ansi, 79);
-  out.Plain += Repeat(rule, 79);
+  out.Plain += Replicate(rule, 79);
   Both(out, kLineEnd);
 
   out.Ansi += Fg(Config.ColorHeaderText) + AnsiBackground(Config.ColorHeaderBackground);
@@ -59,7 +54,7 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
 
   out.Ansi += Fg(dark) + "\x1b[0;40m";
   WriteRuleToFile(out.Ansi, 79);
-  out.Plain += Repeat(rule, 79);
+  out.Plain += Replicate(rule, 79);
   Both(out, std::string(kLineEnd) + kLineEnd);
 
   out.Ansi += Fg(Config.ColorUserName) + " " + entry.Name + "\x1b[37;1m ";
@@ -81,13 +76,13 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
   Both(out, kLineEnd);
 
   const std::string block(1, kBlock);
-  out.Ansi += Fg(dark) + Repeat(rule, 3) + Fg(Config.ColorBlocks) + block +
+  out.Ansi += Fg(dark) + Replicate(rule, 3) + Fg(Config.ColorBlocks) + block +
               Fg(Config.ColorClock) + entry.Time + Fg(Config.ColorBlocks) + block + Fg(dark);
   WriteRuleToFile(out.Ansi, 55);
   out.Ansi += Fg(Config.ColorBlocks) + block + Fg(Config.ColorDate) + entry.Date +
-              Fg(Config.ColorBlocks) + block + Fg(dark) + Repeat(rule, 3) + kLineEnd;
-  out.Plain += Repeat(rule, 3) + block + entry.Time + block + Repeat(rule, 55) + block +
-               entry.Date + block + Repeat(rule, 3) + kLineEnd;
+              Fg(Config.ColorBlocks) + block + Fg(dark) + Replicate(rule, 3) + kLineEnd;
+  out.Plain += Replicate(rule, 3) + block + entry.Time + block + Replicate(rule, 55) + block +
+               entry.Date + block + Replicate(rule, 3) + kLineEnd;
 
   WriteReadingPause(out, entry.ReadingPause);
 
