@@ -5,6 +5,7 @@
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
 #include "common/display_adapter.h"
+#include "common/rule_shades.h"
 #include "common/styled_writer.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
@@ -21,7 +22,7 @@ void RandomRule(int row) {
   s.GotoXY(1, row);
   s.TextColor(1);
   for (int col = 1; col <= plat::kCols; ++col) {
-    if (col % 2 == 0) s.TextColor(plat::Pc().Random(99) + 1 > 64 ? 9 : 1);
+    if (col % 2 == 0) s.TextColor(DrawLight() ? 9 : 1);
     s.Write(kRuleChar);
   }
 }
