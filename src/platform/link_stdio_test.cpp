@@ -184,9 +184,10 @@ TEST(StdioLink, DrainGivesUpOnACallerWhoNeverReads) {
   p.CallerHangsUp();
   EXPECT_FALSE(link.Carrier());
   link.Transmit("more");
+  link.SetDrainTimeoutMs(10000);  // a drain that waited would wait this long
   start = LinkNowMs();
   link.Drain();  // the line is gone: at once
-  EXPECT_LT(LinkNowMs() - start, 50);
+  EXPECT_LT(LinkNowMs() - start, 5000);
 }
 
 TEST(StdioLink, LastWordsReachASlowCallerAtClose) {
