@@ -1,8 +1,5 @@
 #include "common/record_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
@@ -89,28 +86,17 @@ void RecordFile::Create(const void* data, std::size_t size) {
 }
 
 void RecordFile::Replace(const void* data, std::size_t size) {
-  namespace fs = std::filesystem;
   const plat::Dos& dos = TheDos();
-  std::string target = dos.Resolve(path_);
   // The new file sits beside the old one, so that the rename stays on one file system.
   std::string tempDos = path_ + ".new";
-  std::string temp = dos.Resolve(tempDos);
-  std::error_code ec;
-  fs::perms perms = fs::status(target, ec).permissions();
-  bool keepPerms = !ec && perms != fs::perms::unknown;
   try {
     DosFile f(dos, tempDos, DosFile::Mode::kCreate);
     f.Write(data, size);
     f.Sync();
     f.Close();
-    if (keepPerms) {
-      fs::permissions(temp, perms, ec);
-      if (ec) throw plat::RunError(plat::DosErrorFromErrno(ec.value()), tempDos);
-    }
-    fs::rename(temp, target, ec);
-    if (ec) throw plat::RunError(plat::DosErrorFromErrno(ec.value()), path_);
+    dos.ReplaceFile(tempDos, path_);
   } catch (const plat::RunError&) {
-    fs::remove(temp, ec);
+    dos.RemoveFile(tempDos);
     throw;
   }
 }
