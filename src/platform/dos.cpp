@@ -90,14 +90,27 @@ std::string Dos::Resolve(std::string_view dosPath) const {
     i = j + 1;
   }
   std::string result = base;
+  std::string spelled = base;
   bool exists = true;
-  for (const std::string& part : parts) {
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string& part = parts[k];
+    spelled += "/" + part;
+    bool isDirectory = k + 1 < parts.size();
+    // The directories on the way are looked up once: the door names the same upper-cased home
+    // directory for every file, and each lookup would read every directory on the path again.
+    if (exists && isDirectory) {
+      if (auto hit = dirCache_.find(spelled); hit != dirCache_.end()) {
+        result = hit->second;
+        continue;
+      }
+    }
     std::string name = part;
     if (exists) {
       if (auto m = MatchEntry(result.empty() ? "/" : result, part)) name = *m;
       else exists = false;
     }
     result += "/" + name;
+    if (exists && isDirectory) dirCache_[spelled] = result;
   }
   if (result.empty()) result = "/";
   return result;

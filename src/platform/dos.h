@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -44,6 +45,8 @@ class Dos {
  private:
   std::string cwd_;
   std::map<std::string, std::optional<std::string>> envOverrides_;
+  // Directories found on the way of earlier lookups: the path as spelled -> as it is on disk.
+  mutable std::unordered_map<std::string, std::string> dirCache_;
 };
 
 // One open file, read and written by whole blocks. Every failure throws RunError with the DOS
