@@ -82,9 +82,7 @@ ConfigBytes ConfigRecord::ToBytes() const {
   b[L::ColorBlocks.offset] = ColorBlocks;
   b[L::Reserved.offset] = Reserved;
   // A short value keeps the bytes already there: the border set is always six characters.
-  for (std::size_t i = 0; i < L::LineType.size && i < LineType.size(); ++i) {
-    b[L::LineType.offset + i] = static_cast<uint8_t>(LineType[i]);
-  }
+  PutCharsOver(b, L::LineType, LineType);
   PutU16(b, L::SysopSecurity.offset, SysopSecurity);
   b[L::MaxMsgLength.offset] = MaxMsgLength;
   b[L::BulletinMode.offset] = BulletinMode;

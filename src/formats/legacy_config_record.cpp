@@ -71,9 +71,7 @@ LegacyConfigBytes LegacyConfigRecord::ToBytes() const {
   b[L::ColorDate.offset] = ColorDate;
   b[L::ColorBlocks.offset] = ColorBlocks;
   b[L::Reserved.offset] = Reserved;
-  for (std::size_t i = 0; i < L::LineType.size && i < LineType.size(); ++i) {
-    b[L::LineType.offset + i] = static_cast<uint8_t>(LineType[i]);
-  }
+  PutCharsOver(b, L::LineType, LineType);
   PutU16(b, L::SysopSecurity.offset, SysopSecurity);
   return out;
 }

@@ -26,6 +26,10 @@ void PutChars(uint8_t* rec, RecordField f, std::string_view value, char pad) {
   std::memset(rec + f.offset + len, static_cast<unsigned char>(pad), f.size - len);
 }
 
+void PutCharsOver(uint8_t* rec, RecordField f, std::string_view value) {
+  std::memcpy(rec + f.offset, value.data(), std::min(value.size(), f.size));
+}
+
 uint16_t GetU16(const uint8_t* rec, std::size_t offset) {
   return static_cast<uint16_t>(rec[offset] | (rec[offset + 1] << 8));
 }

@@ -46,6 +46,9 @@ std::string GetChars(const uint8_t* rec, RecordField f);
 // Writes value into a fixed character field, cut to the field's size; the positions after a
 // shorter value are filled with pad.
 void PutChars(uint8_t* rec, RecordField f, std::string_view value, char pad);
+// Writes value over the start of a fixed character field, cut to the field's size; the positions
+// after a shorter value keep the bytes already there.
+void PutCharsOver(uint8_t* rec, RecordField f, std::string_view value);
 
 uint16_t GetU16(const uint8_t* rec, std::size_t offset);
 void PutU16(uint8_t* rec, std::size_t offset, uint16_t value);
