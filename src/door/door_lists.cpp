@@ -1,5 +1,8 @@
 #include "door/door_lists.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/string_utils.h"
 #include "door/door_state.h"
 #include "formats/locked_user_record.h"
@@ -14,14 +17,17 @@ std::vector<std::string> ReadAliasList(const std::string& path) {
 }
 
 bool IsLockedUser(const std::string& path, const std::string& fullName) {
+  // The whole file in one read; only the slots it holds whole are looked at.
+  std::array<uint8_t, kLockedUsersFileSize> all;
   plat::DosFile file(plat::Pc().dos(), path, plat::DosFile::Mode::kReadOnly);
-  std::string caller = UpperCase(fullName);
+  const std::size_t got = file.Read(all.data(), all.size());
+  file.Close();
+  const std::string caller = UpperCase(fullName);
   bool locked = false;
   LockedUserBytes bytes;
-  for (std::size_t slot = 0; slot < kLockedUserSlots; ++slot) {
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size()) break;
+  for (std::size_t at = 0; at + bytes.size() <= got; at += bytes.size()) {
+    std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
     if (UpperCase(LockedUserRecord::FromBytes(bytes).LockedName) == caller) locked = true;
   }
-  file.Close();
   return locked;
 }
