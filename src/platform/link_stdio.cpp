@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/fatal_signals.h"
+#include "platform/same_file.h"
 
 namespace plat {
 namespace {
@@ -30,12 +31,6 @@ void WatchHangUpSignal() {
   watch.sa_handler = OnHangUpSignal;
   sigemptyset(&watch.sa_mask);
   sigaction(SIGHUP, &watch, nullptr);  // no SA_RESTART: a wait in poll() wakes at once
-}
-
-bool SameFile(int a, int b) {
-  struct stat sa {}, sb {};
-  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Changes a terminal's modes even when the door runs in a background process group of it,

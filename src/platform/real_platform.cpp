@@ -1,7 +1,6 @@
 #include "platform/real_platform.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,17 +10,12 @@
 #include "platform/errors.h"
 #include "platform/fatal_signals.h"
 #include "platform/resize_watch.h"
+#include "platform/same_file.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_keyboard.h"
 
 namespace plat {
 namespace {
-
-bool SameFile(int a, int b) {
-  struct stat sa {}, sb {};
-  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 // A line written out flows on as it comes, in pieces of this size at most.
 constexpr std::size_t kLineFlushBytes = 4096;
