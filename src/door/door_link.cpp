@@ -5,12 +5,12 @@
 #include "platform/errors.h"
 #include "platform/platform.h"
 
-void AttachCallerLink(const plat::LinkSpec& spec) {
+void AttachCallerLink(const plat::LinkSpec& linkSpec) {
   plat::LinkOptions options;
   options.rate = DoorState.ConnectRate;
   options.say = [](const std::string& line) { SayLocal("\xFA " + line + " \xFA"); };
   std::string error;
-  std::unique_ptr<plat::Link> link = plat::MakeLink(spec, options, &error);
+  std::unique_ptr<plat::Link> link = plat::MakeLink(linkSpec, options, &error);
   if (!link) {
     SayLocal("\xFA The caller's link cannot be opened: " + error + " \xFA");
     throw plat::ProgramExit{1};

@@ -5,4 +5,4 @@
 
 // Opens the link and attaches it as the caller's FOSSIL port. When it cannot be opened the
 // sysop reads why on the local screen and the program ends with exit code 1.
-void AttachCallerLink(const plat::LinkSpec& spec);
+void AttachCallerLink(const plat::LinkSpec& linkSpec);

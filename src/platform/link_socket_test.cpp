@@ -23,19 +23,19 @@ using testing::WriteAll;
 
 std::unique_ptr<Link> Make(const std::string& text, LinkOptions options = {}) {
   std::string error;
-  auto spec = ParseLinkSpec(text, &error);
-  EXPECT_TRUE(spec) << error;
-  if (!spec) return nullptr;
-  auto link = MakeLink(*spec, options, &error);
+  auto linkSpec = ParseLinkSpec(text, &error);
+  EXPECT_TRUE(linkSpec) << error;
+  if (!linkSpec) return nullptr;
+  auto link = MakeLink(*linkSpec, options, &error);
   EXPECT_TRUE(link) << error;
   return link;
 }
 
 std::string MakeError(const std::string& text) {
   std::string error;
-  auto spec = ParseLinkSpec(text, &error);
-  EXPECT_TRUE(spec) << error;
-  EXPECT_FALSE(MakeLink(*spec, {}, &error));
+  auto linkSpec = ParseLinkSpec(text, &error);
+  EXPECT_TRUE(linkSpec) << error;
+  EXPECT_FALSE(MakeLink(*linkSpec, {}, &error));
   return error;
 }
 
@@ -60,7 +60,7 @@ struct Pair {
     if (door >= 0) close(door);
     if (caller >= 0) close(caller);
   }
-  std::string spec(const char* kind) { return std::string(kind) + ":" + std::to_string(door); }
+  std::string LinkText(const char* kind) { return std::string(kind) + ":" + std::to_string(door); }
 };
 
 // A loopback server on a free port.
@@ -96,7 +96,7 @@ int ConnectTo(uint16_t port) {
 
 TEST(SocketLink, RawSocketPassesBytesOnce) {
   Pair p;
-  auto link = Make(p.spec("socket"));
+  auto link = Make(p.LinkText("socket"));
   ASSERT_TRUE(link);
   EXPECT_TRUE(link->Init());
   EXPECT_EQ(link->Info().ident, "Brimlet Linux FOSSIL (socket)");
@@ -125,7 +125,7 @@ TEST(SocketLink, RefusesWhatIsNotAConnectedSocket) {
 
 TEST(SocketLink, CallerGoneIsALostCarrier) {
   Pair p;
-  auto link = Make(p.spec("telnet"));
+  auto link = Make(p.LinkText("telnet"));
   ASSERT_TRUE(link);
   EXPECT_TRUE(link->Carrier());
   close(p.caller);
@@ -139,7 +139,7 @@ TEST(SocketLink, CallerGoneIsALostCarrier) {
 TEST(SocketLink, LoweringDtrDropsTheLineForEveryHolder) {
   Pair p;
   int bbsCopy = dup(p.door);  // the BBS package still holds the socket
-  auto link = Make(p.spec("socket"));
+  auto link = Make(p.LinkText("socket"));
   ASSERT_TRUE(link);
   link->Transmit("bye");
   link->SetDtr(false);
@@ -157,7 +157,7 @@ TEST(SocketLink, DrainAndAFullQueueGiveUpOnACallerWhoNeverReads) {
   setsockopt(p.caller, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   LinkOptions options;
   options.drainTimeoutMs = 100;
-  auto link = Make(p.spec("socket"), options);
+  auto link = Make(p.LinkText("socket"), options);
   ASSERT_TRUE(link);
   int64_t start = LinkNowMs();
   link->Transmit(std::string(200000, 'x'));  // beyond the queue: waits, then gives up
@@ -170,7 +170,7 @@ TEST(SocketLink, DrainAndAFullQueueGiveUpOnACallerWhoNeverReads) {
 
 TEST(TelnetLink, NegotiatesEscapesAndFilters) {
   Pair p;
-  auto link = Make(p.spec("telnet"));
+  auto link = Make(p.LinkText("telnet"));
   ASSERT_TRUE(link);
   EXPECT_EQ(ReadN(p.caller, 6), "\xFF\xFB\x01\xFF\xFB\x03");
 

@@ -39,7 +39,7 @@ bool ParseNumber(std::string_view s, long max, long* value) {
 
 // "HOST:PORT", "[V6]:PORT"; with hostOptional, "PORT" alone too.
 bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOptional,
-                   long minPort, LinkSpec* spec, std::string* error) {
+                   long minPort, LinkSpec* linkSpec, std::string* error) {
   std::string bad = "Bad link \"" + std::string(text) + "\": ";
   std::string_view host, port;
   if (!rest.empty() && rest.front() == '[') {
@@ -66,15 +66,15 @@ bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOption
   if (!ParseNumber(port, 65535, &value) || value < minPort)
     return Fail(error, bad + "PORT must be a number from " + std::to_string(minPort) +
                            " to 65535");
-  spec->host = host.empty() ? "127.0.0.1" : std::string(host);
-  spec->port = static_cast<uint16_t>(value);
+  linkSpec->host = host.empty() ? "127.0.0.1" : std::string(host);
+  linkSpec->port = static_cast<uint16_t>(value);
   return true;
 }
 
 }  // namespace
 
 std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error) {
-  LinkSpec spec;
+  LinkSpec linkSpec;
   std::size_t colon = text.find(':');
   std::string kind(text.substr(0, colon));
   for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -83,56 +83,56 @@ std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error)
   bool ok = true;
 
   if (kind == "stdio") {
-    spec.kind = LinkKind::kStdio;
+    linkSpec.kind = LinkKind::kStdio;
     if (colon != std::string_view::npos) ok = Fail(error, bad + "stdio takes nothing after it");
   } else if (kind == "socket" || kind == "telnet") {
-    spec.kind = kind == "socket" ? LinkKind::kSocket : LinkKind::kTelnet;
+    linkSpec.kind = kind == "socket" ? LinkKind::kSocket : LinkKind::kTelnet;
     long fd = 0;
     if (!ParseNumber(rest, 999999999, &fd))
       ok = Fail(error, bad + "FD must be the number of an open descriptor, as " + kind + ":3");
-    spec.fd = static_cast<int>(fd);
+    linkSpec.fd = static_cast<int>(fd);
   } else if (kind == "tcp") {
-    spec.kind = LinkKind::kTcp;
-    ok = ParseHostPort(text, rest, false, 1, &spec, error);
+    linkSpec.kind = LinkKind::kTcp;
+    ok = ParseHostPort(text, rest, false, 1, &linkSpec, error);
   } else if (kind == "listen") {
-    spec.kind = LinkKind::kListen;
-    ok = ParseHostPort(text, rest, true, 0, &spec, error);
+    linkSpec.kind = LinkKind::kListen;
+    ok = ParseHostPort(text, rest, true, 0, &linkSpec, error);
   } else if (kind == "tty") {
-    spec.kind = LinkKind::kTty;
-    spec.device = std::string(rest);
-    if (spec.device.empty()) ok = Fail(error, bad + "give the serial device, as tty:/dev/ttyS0");
+    linkSpec.kind = LinkKind::kTty;
+    linkSpec.device = std::string(rest);
+    if (linkSpec.device.empty()) ok = Fail(error, bad + "give the serial device, as tty:/dev/ttyS0");
   } else {
     ok = Fail(error, "Unknown link \"" + std::string(text) + "\": use " + kKinds);
   }
   if (!ok) return std::nullopt;
-  return spec;
+  return linkSpec;
 }
 
-std::unique_ptr<Link> MakeLink(const LinkSpec& spec, const LinkOptions& options,
+std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& options,
                                std::string* error) {
   std::unique_ptr<StreamLink> link;
-  switch (spec.kind) {
+  switch (linkSpec.kind) {
     case LinkKind::kStdio:
       link = std::make_unique<StdioLink>();
       break;
     case LinkKind::kSocket:
     case LinkKind::kTelnet: {
-      if (!IsConnectedSocket(spec.fd, error)) return nullptr;
-      bool telnet = spec.kind == LinkKind::kTelnet;
-      std::string peer = PeerText(spec.fd);
+      if (!IsConnectedSocket(linkSpec.fd, error)) return nullptr;
+      bool telnet = linkSpec.kind == LinkKind::kTelnet;
+      std::string peer = PeerText(linkSpec.fd);
       std::string what = telnet ? "telnet" : "socket";
-      link = std::make_unique<SocketLink>(spec.fd, false, telnet,
+      link = std::make_unique<SocketLink>(linkSpec.fd, false, telnet,
                                           peer.empty() ? what : what + " " + peer);
       break;
     }
     case LinkKind::kTcp: {
-      int fd = ConnectTcp(spec.host, spec.port, kConnectTimeoutMs, error);
+      int fd = ConnectTcp(linkSpec.host, linkSpec.port, kConnectTimeoutMs, error);
       if (fd < 0) return nullptr;
       link = std::make_unique<SocketLink>(fd, true, false, "tcp " + PeerText(fd));
       break;
     }
     case LinkKind::kListen: {
-      auto listen = ListenLink::Open(spec.host, spec.port, error);
+      auto listen = ListenLink::Open(linkSpec.host, linkSpec.port, error);
       if (!listen) return nullptr;
       listen->SetSay(options.say);
       listen->SetAcceptTimeoutMs(options.acceptTimeoutMs);
@@ -141,7 +141,7 @@ std::unique_ptr<Link> MakeLink(const LinkSpec& spec, const LinkOptions& options,
       break;
     }
     case LinkKind::kTty:
-      link = TtyLink::Open(spec.device, options.rate, error);
+      link = TtyLink::Open(linkSpec.device, options.rate, error);
       if (!link) return nullptr;
       break;
   }

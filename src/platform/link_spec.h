@@ -30,7 +30,7 @@ struct LinkSpec {
   std::string device;    // tty
 };
 
-// The spec, or nothing with *error set to a message for the sysop.
+// The linkSpec, or nothing with *error set to a message for the sysop.
 std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error);
 
 struct LinkOptions {
@@ -43,9 +43,9 @@ struct LinkOptions {
   std::function<void(const std::string&)> say;
 };
 
-// Opens what the spec names. Nothing, with *error set, when it cannot be opened: a descriptor
+// Opens what the linkSpec names. Nothing, with *error set, when it cannot be opened: a descriptor
 // that is not a connected socket, a server that refuses, an address in use, a missing device.
-std::unique_ptr<Link> MakeLink(const LinkSpec& spec, const LinkOptions& options,
+std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& options,
                                std::string* error);
 
 }  // namespace plat

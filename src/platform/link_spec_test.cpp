@@ -28,13 +28,13 @@ TEST(ParseLinkSpec, AcceptsEveryKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;
-    auto spec = ParseLinkSpec(c.text, &error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->kind, c.kind);
-    EXPECT_EQ(spec->fd, c.fd);
-    EXPECT_EQ(spec->host, c.host);
-    EXPECT_EQ(spec->port, c.port);
-    EXPECT_EQ(spec->device, c.device);
+    auto linkSpec = ParseLinkSpec(c.text, &error);
+    ASSERT_TRUE(linkSpec) << error;
+    EXPECT_EQ(linkSpec->kind, c.kind);
+    EXPECT_EQ(linkSpec->fd, c.fd);
+    EXPECT_EQ(linkSpec->host, c.host);
+    EXPECT_EQ(linkSpec->port, c.port);
+    EXPECT_EQ(linkSpec->device, c.device);
   }
 }
 
