@@ -9,6 +9,8 @@ namespace plat {
 
 struct ProgramExit {
   int code = 0;
+  // Why the program stops, when that needs saying: shown as a run-time error's report is.
+  std::string report = {};
 };
 
 // DOS error numbers used as run-time error codes.

@@ -24,6 +24,8 @@ class Keyboard {
   virtual uint8_t TakeKey() = 0;       // the waiting byte; call only when KeyPressed()
   virtual uint8_t ShiftState() = 0;    // kRightShift / kLeftShift bits
   virtual int PollFd() const { return -1; }  // descriptor Idle() may wait on, or -1
+  // True when no key can ever come: there is no keyboard, or its terminal has hung up.
+  virtual bool Gone() const { return false; }
 };
 
 // No local keyboard at all (the terminal is the caller's channel, or there is none).
@@ -32,6 +34,7 @@ class NoKeyboard : public Keyboard {
   bool KeyPressed() override { return false; }
   uint8_t TakeKey() override { return 0; }
   uint8_t ShiftState() override { return 0; }
+  bool Gone() const override { return true; }
 };
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/errors.h"
+
 namespace plat {
 namespace {
 Platform* installed = nullptr;
@@ -34,7 +36,11 @@ void Platform::Flush() {
 }
 
 uint8_t Platform::ReadKey() {
-  while (!keyboard_->KeyPressed()) Idle();
+  while (!keyboard_->KeyPressed()) {
+    if (keyboard_->Gone())
+      throw ProgramExit{1, "No keyboard to read a key from: this program must be run on a terminal."};
+    Idle();
+  }
   return keyboard_->TakeKey();
 }
 

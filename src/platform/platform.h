@@ -39,7 +39,9 @@ class Platform {
   virtual void Delay(int ms);
   // Writes out queued link output and updates the presented screen.
   virtual void Flush();
-  // Reads one key from the local keyboard, waiting through Idle().
+  // Reads one key from the local keyboard, waiting through Idle(). When no key can ever come
+  // (no terminal to read from, or it hung up) the program ends with exit code 1 and a report of
+  // why, instead of waiting for ever.
   uint8_t ReadKey();
 
   // A random whole number from 0 to n - 1 (0 when n <= 0).

@@ -273,6 +273,7 @@ int RunProgram(RealPlatform& pc, const std::function<void()>& body) {
     body();
   } catch (const ProgramExit& e) {
     code = e.code;
+    report = e.report;
   } catch (const RunError& e) {
     code = e.code();
     report = e.Report();

@@ -97,6 +97,20 @@ TEST(RealPlatform, ProgramExitGivesItsCode) {
   EXPECT_EQ(r.err, "");
 }
 
+// Started without a terminal (from a script, or by a BBS with its input redirected), a program
+// that waits for a key would otherwise sleep for ever.
+TEST(RealPlatform, WaitingForAKeyWithoutAKeyboardEndsTheProgram) {
+  Result r = RunRedirected({}, [] {
+    Pc().screen().Write("Menu");
+    Pc().ReadKey();
+    Pc().screen().Write("never");
+  });
+  const std::string report = "No keyboard to read a key from: this program must be run on a terminal.\n";
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "Menu\n" + report);
+  EXPECT_EQ(r.err, report);
+}
+
 TEST(RealPlatform, CallerOnStdioNeverGetsTheLocalLines) {
   RealPlatformOptions door;
   door.callerOnStdio = true;

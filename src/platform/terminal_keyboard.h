@@ -22,6 +22,7 @@ class TerminalKeyboard : public Keyboard {
   // Right Shift from the Linux console where it can be asked; a terminal emulator cannot tell.
   uint8_t ShiftState() override;
   int PollFd() const override { return gone_ ? -1 : fd_; }
+  bool Gone() const override { return gone_ && !decoder_.HasKey(); }
   // Keys already read and decoded, waiting (no system call).
   bool HasBufferedKey() const { return decoder_.HasKey(); }
   // The terminal has hung up: it is never read or waited on again.
