@@ -1,5 +1,6 @@
 #include "cfgutil/locked_users_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -56,11 +57,20 @@ void RunLockedUsersEditor() {
     std::vector<uint8_t> fresh = NewLockedUsersFile(ProgramName, ProgramVersion);
     file.Create(fresh.data(), fresh.size());
   }
-  // A short file is never read past its end: the slots it does not hold show empty.
+  // The whole file in one read. A short file is never read past its end: the slots it does not
+  // hold show empty.
+  std::vector<uint8_t> all(kLockedUsersFileSize);
+  const int64_t held = file.ReadFirst(kSlots, all.data());
   Slots slots;
   for (int i = 0; i < kSlots; ++i) {
-    std::optional<LockedUserRecord> r = ReadRecord<LockedUserRecord>(file, i);
-    slots[i] = r ? *r : NewLockedUserRecord(ProgramName, ProgramVersion);
+    if (i >= held) {
+      slots[i] = NewLockedUserRecord(ProgramName, ProgramVersion);
+      continue;
+    }
+    LockedUserBytes bytes;
+    std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(i) * kLockedUserRecordSize, bytes.size(),
+                bytes.begin());
+    slots[i] = LockedUserRecord::FromBytes(bytes);
   }
 
   int current = 1;

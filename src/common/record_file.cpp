@@ -1,5 +1,7 @@
 #include "common/record_file.h"
 
+#include <algorithm>
+
 #include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
@@ -38,6 +40,16 @@ bool RecordFile::Read(int64_t n, void* buf) const {
   f.Unlock();
   f.Close();
   return true;
+}
+
+int64_t RecordFile::ReadFirst(int64_t count, void* buf) const {
+  if (count <= 0 || !Exists()) return 0;
+  DosFile f(TheDos(), path_, DosFile::Mode::kReadOnly);
+  plat::FileLock lock(f, DosFile::Lock::kShared);
+  const int64_t size = static_cast<int64_t>(recordSize_);
+  const int64_t held = std::min(count, f.Size() / size);
+  if (held > 0) f.ReadExact(buf, static_cast<std::size_t>(held * size));
+  return held;
 }
 
 int64_t RecordFile::Append(const void* buf) {

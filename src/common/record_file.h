@@ -31,6 +31,9 @@ class RecordFile {
   // Reads record n (from 0) into buf. False when the file does not exist or does not hold
   // record n whole.
   bool Read(int64_t n, void* buf) const;
+  // Reads the first records of the file, at most count of them, into buf in one go and returns
+  // how many it holds whole (0 when the file does not exist); the rest of buf is left as it is.
+  int64_t ReadFirst(int64_t count, void* buf) const;
 
   // Appends one record after the last whole one, creating the file when it does not exist, and
   // returns its number. The position is taken under the lock, so appends of several nodes
