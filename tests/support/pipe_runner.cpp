@@ -10,22 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
+#include "platform/cp437.h"
 
 PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
                        const std::vector<std::string>& args, const std::vector<std::string>& env) {
@@ -138,7 +123,7 @@ std::string PipeRunner::Row(int row) const {
   for (int col = 1; col <= 80; ++col) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
-    AppendUtf8(s, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+    plat::AppendUtf8(s, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
   }
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }

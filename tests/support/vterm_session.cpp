@@ -12,25 +12,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace {
+#include "platform/cp437.h"
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+namespace {
 
 // What the emulator answers (cursor reports and the like) goes back to the program.
 void Answer(const char* bytes, size_t len, void* user) {
@@ -149,7 +133,7 @@ uint32_t VtermSession::Glyph(int row, int col) const {
 
 std::string VtermSession::Row(int row) const {
   std::string out;
-  for (int col = 1; col <= cols_; ++col) AppendUtf8(out, Glyph(row, col));
+  for (int col = 1; col <= cols_; ++col) plat::AppendUtf8(out, Glyph(row, col));
   return out;
 }
 
