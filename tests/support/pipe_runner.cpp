@@ -11,11 +11,11 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "support/child_process.h"
 
 PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
                        const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<std::string> argStore{program};
-  argStore.insert(argStore.end(), args.begin(), args.end());
+  ProgramLaunch launch(program, workDir, args, env);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
   pid_ = fork();
@@ -23,13 +23,7 @@ PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (chdir(workDir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    launch.Exec();
   }
   close(in[0]);
   close(out[1]);
@@ -108,11 +102,7 @@ void PipeRunner::HangUp() {
 int PipeRunner::ExitCode() {
   if (!reaped_) {
     Until([this] { return out_fd_ < 0 && err_fd_ < 0; });
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kPatienceSeconds);
-    while (waitpid(pid_, &status_, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > until) return -1;
-      usleep(10000);
-    }
+    if (!ReapWithin(pid_, kPatienceSeconds, status_)) return -1;
     reaped_ = true;
   }
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/child_process.h"
+
 std::string BuiltProgram(const std::string& name) { return std::string(BRIM_BUILD_DIR) + "/" + name; }
 
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options) {
@@ -18,11 +20,7 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return result;
 
-  std::vector<std::string> argStore{program};
-  argStore.insert(argStore.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  ProgramLaunch launch(program, options.workDir, options.args, options.env);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -32,18 +30,16 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
     dup2(errPipe[1], 2);
     // No controlling terminal: the program must behave as under CI.
     setsid();
-    if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(126);
-    for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
-    if (options.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit lim{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    if (options.runAsUser) {
-      if (setgid(*options.runAsUser) != 0 || setuid(*options.runAsUser) != 0) _exit(126);
-    }
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    launch.Exec([&options] {
+      if (options.fileSizeLimit) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      if (options.runAsUser) {
+        if (setgid(*options.runAsUser) != 0 || setuid(*options.runAsUser) != 0) _exit(126);
+      }
+    });
   }
   close(outPipe[1]);
   close(errPipe[1]);

@@ -10,23 +10,18 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "support/child_process.h"
+
 PtyRunner::PtyRunner(const std::string& program, const std::string& workDir,
                      const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<std::string> argStore{program};
-  argStore.insert(argStore.end(), args.begin(), args.end());
+  ProgramLaunch launch(program, workDir, args, env);
   struct winsize ws {};
   ws.ws_row = 25;
   ws.ws_col = 80;
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ == 0) {
     setenv("TERM", "xterm-256color", 1);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (chdir(workDir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    launch.Exec();
   }
   vt_ = vterm_new(25, 80);
   vterm_set_utf8(vt_, 1);
@@ -71,11 +66,7 @@ void PtyRunner::Type(const std::string& bytes) {
 int PtyRunner::ExitCode() {
   if (!reaped_) {
     Until([] { return false; });  // read to the end
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kPatienceSeconds);
-    while (waitpid(pid_, &status_, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > until) return -1;
-      usleep(10000);
-    }
+    if (!ReapWithin(pid_, kPatienceSeconds, status_)) return -1;
     reaped_ = true;
   }
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -49,17 +50,15 @@ VtermSession::~VtermSession() {
 
 void VtermSession::Start(const std::string& program, const std::string& dir,
                       const std::vector<std::string>& env) {
+  ProgramLaunch launch(program, dir, {}, env);
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
   pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    launch.Exec();
   }
   child_ = pid;
 }
