@@ -2,15 +2,14 @@
 
 #include "common/config.h"
 #include "common/file_tests.h"
-#include "common/serial_port.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "common/time_texts.h"
 #include "door/bulletin_text.h"
-#include "door/carrier_check.h"
 #include "door/censor.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
+#include "door/door_text.h"
 #include "door/input_field.h"
 #include "door/note_database.h"
 #include "driver/driver.h"
@@ -68,18 +67,10 @@ void WriteBulletinFiles(OpenBulletins& files, const BulletinText& text) {
   PutLine("");
   PutLine("");
   WriteStyled("Press ENTER To Exit ... ", 255);
-  plat::Platform& pc = plat::Pc();
-  for (;;) {
-    CheckCarrier();
-    const int port = DoorState.PortNumber;
-    if (!PortCharReady(port) && !pc.keyboard().KeyPressed()) {
-      pc.Idle();
-      continue;
-    }
-    if (PortReadChar(port) == '\r') break;
-  }
+  // The minutes count down here too: a caller who never presses Enter would keep the node.
+  WaitForEnter();
   ClearToEol();
-  plat::Screen& screen = pc.screen();
+  plat::Screen& screen = plat::Pc().screen();
   screen.Window(1, 1, plat::kCols, plat::kRows);
   screen.TextBackground(0);
   screen.ClrScr();

@@ -217,6 +217,20 @@ TEST_F(BulletinTest, WarnsAndEndsWhenTheFilesCannotBeOpened) {
   }
 }
 
+TEST_F(BulletinTest, ACallerIdleAtTheWarningRunsOutOfTime) {
+  DoorState.BulletinBase = "nodir/NEWS";
+  DoorState.MinutesLeft = 3;
+  try {
+    Save({"note"}, "", happily_);
+    ADD_FAILURE() << "the save returned";
+  } catch (const plat::ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_NE(Shown().find("Press ENTER To Exit ... "), std::string::npos);
+  EXPECT_NE(Shown().find("Time Expired."), std::string::npos) << Visible(Shown());
+  EXPECT_LE(pc_.clock().MonotonicMs(), 4 * 60 * 1000);
+}
+
 // Eight nodes save at the same moment; the bulletins and the database stay whole.
 class ConcurrentSaveTest : public BulletinTest {
  protected:
