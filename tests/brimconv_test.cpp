@@ -10,21 +10,15 @@
 
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
+#include "platform/sim_platform.h"
 #include "support/process_runner.h"
 
 namespace {
 
 class BrimConvTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/brimconv_e2e.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0700);
-    std::filesystem::remove_all(dir_);
-  }
+  // A test may take the directory's rights away; they come back so that it can be removed.
+  void TearDown() override { chmod(dir_.c_str(), 0700); }
   std::string Cfg() const { return dir_ + "/Brimlet.Cfg"; }
   std::string Contents() const {
     std::ifstream in(Cfg(), std::ios::binary);
@@ -61,7 +55,8 @@ class BrimConvTest : public ::testing::Test {
     return 65534;
   }
 
-  std::string dir_;
+  plat::TempDir tmp_{"brimconv_e2e."};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(BrimConvTest, ConvertsAVersion050File) {

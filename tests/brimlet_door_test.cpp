@@ -10,6 +10,7 @@
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
+#include "platform/sim_platform.h"
 #include "support/pipe_runner.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
@@ -18,13 +19,7 @@ namespace {
 
 class BrimletDoorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/brimlet_door_e2e.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directories(dir_ + "/node1");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { std::filesystem::create_directories(dir_ + "/node1"); }
 
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
@@ -58,7 +53,8 @@ class BrimletDoorTest : public ::testing::Test {
   std::vector<std::string> Args() const { return {"/D:" + dir_ + "/node1"}; }
   std::vector<std::string> Env() const { return {"QUVEL=" + dir_}; }
 
-  std::string dir_;
+  plat::TempDir tmp_{"brimlet_door_e2e."};
+  std::string dir_ = tmp_.Path();
 };
 
 // The caller's bytes without their ANSI sequences.

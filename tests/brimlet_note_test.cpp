@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "formats/config_record.h"
+#include "platform/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 
@@ -16,9 +17,6 @@ namespace {
 class BrimletNoteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brimlet_note_e2e.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     const ConfigBytes config =
         DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers").ToBytes();
     std::ofstream(dir_ + "/Brimlet.Cfg", std::ios::binary)
@@ -27,7 +25,6 @@ class BrimletNoteTest : public ::testing::Test {
         std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/remote/DORINFO1.DEF",
         dir_ + "/DORINFO1.DEF");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
@@ -41,7 +38,8 @@ class BrimletNoteTest : public ::testing::Test {
     return rows;
   }
 
-  std::string dir_;
+  plat::TempDir tmp_{"brimlet_note_e2e."};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(BrimletNoteTest, CallerWritesSavesAndReadsBackANote) {

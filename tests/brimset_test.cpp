@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/sim_platform.h"
 #include "support/vterm_session.h"
 
 namespace {
@@ -16,17 +17,12 @@ const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "
 
 class BrimSetE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brim_brimset_e2e_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Config() const {
     std::ifstream in(dir_ + "/Brimlet.Cfg", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::string dir_;
+  plat::TempDir tmp_{"brim_brimset_e2e_"};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {

@@ -14,6 +14,7 @@
 #include "formats/config_record.h"
 #include "formats/note_record.h"
 #include "formats/locked_user_record.h"
+#include "platform/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/tcp_caller.h"
@@ -28,18 +29,13 @@ constexpr uid_t kNobody = 65534;
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brim_faults.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    home_ = tmpl;
     config_ = DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers");
     PutConfig();
     fs::copy_file(std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/remote/DORINFO1.DEF",
                   Path("DORINFO1.DEF"));
   }
-  void TearDown() override {
-    chmod(home_.c_str(), 0700);
-    fs::remove_all(home_);
-  }
+  // A test may take the home's rights away; they come back so that it can be removed.
+  void TearDown() override { chmod(home_.c_str(), 0700); }
 
   std::string Path(const std::string& name) const { return home_ + "/" + name; }
   void Put(const std::string& name, const std::string& bytes) const {
@@ -112,7 +108,8 @@ class FaultsTest : public ::testing::Test {
     return true;
   }
 
-  std::string home_;
+  plat::TempDir tmp_{"brim_faults."};
+  std::string home_ = tmp_.Path();
   ConfigRecord config_;
   std::string said_;  // what the caller was shown, without the ANSI sequences
 };

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "formats/locked_user_record.h"
+#include "platform/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 
@@ -18,12 +19,6 @@ const std::string kUp = "\x1b[A";
 
 class LockedUsersE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/locked_users_e2e.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Contents(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -45,7 +40,8 @@ class LockedUsersE2eTest : public ::testing::Test {
     return offered;
   }
 
-  std::string dir_;
+  plat::TempDir tmp_{"locked_users_e2e."};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(LockedUsersE2eTest, ACallerBarredInBrimSetCannotEnterANote) {

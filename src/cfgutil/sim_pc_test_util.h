@@ -42,13 +42,8 @@ class SimPcTest : public ::testing::Test {
 class SimPcDirTest : public SimPcTest {
  protected:
   SimPcDirTest() {
-    char pattern[] = "/tmp/brim_cfgutil_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) dir_ = pattern;
     pc_.dos().SetCurrentDir(dir_);
     pc_.dos().SetEnv("RA", std::nullopt);
-  }
-  ~SimPcDirTest() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -61,5 +56,6 @@ class SimPcDirTest : public SimPcTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string dir_;
+  plat::TempDir tmp_{"brim_cfgutil_"};
+  std::string dir_ = tmp_.Path();
 };

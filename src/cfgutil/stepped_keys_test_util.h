@@ -43,12 +43,7 @@ class SteppedPcDirTest : public ::testing::Test {
     InitCommonUnit();
     InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
-    char pattern[] = "/tmp/brim_cfgutil_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) dir_ = pattern;
     pc_.dos().SetCurrentDir(dir_);
-  }
-  ~SteppedPcDirTest() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -65,5 +60,6 @@ class SteppedPcDirTest : public ::testing::Test {
   }
 
   SteppedPc pc_;
-  std::string dir_;
+  plat::TempDir tmp_{"brim_cfgutil_"};
+  std::string dir_ = tmp_.Path();
 };

@@ -15,19 +15,14 @@ namespace {
 
 class FileTests : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brim_common_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    pc_.dos().SetCurrentDir(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { pc_.dos().SetCurrentDir(dir_); }
   void Make(const std::string& name, std::size_t size) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << std::string(size, 'x');
   }
 
   plat::SimPlatform pc_;
-  std::string dir_;
+  plat::TempDir tmp_{"brim_common_"};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(FileTests, SizesFilesAndNothingElse) {

@@ -19,13 +19,7 @@ namespace {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/record_file_test.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    pc_.dos().SetCurrentDir(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { pc_.dos().SetCurrentDir(dir_); }
 
   std::string Contents(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
@@ -36,7 +30,8 @@ class RecordFileTest : public ::testing::Test {
   }
 
   plat::SimPlatform pc_;
-  std::string dir_;
+  plat::TempDir tmp_{"record_file_test."};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(RecordFileTest, MissingFileHoldsNothing) {

@@ -36,9 +36,6 @@ class LineSink : public plat::StreamSink {
 class ConverterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/converter_test.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     pc_.dos().SetCurrentDir(dir_);
     pc_.screen().SetStreamSink(&sink_);
     DriverStartup();
@@ -46,7 +43,6 @@ class ConverterTest : public ::testing::Test {
   }
   void TearDown() override {
     pc_.screen().SetStreamSink(nullptr);
-    std::filesystem::remove_all(dir_);
   }
   std::string Contents(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
@@ -64,7 +60,8 @@ class ConverterTest : public ::testing::Test {
 
   plat::SimPlatform pc_;
   LineSink sink_;
-  std::string dir_;
+  plat::TempDir tmp_{"converter_test."};
+  std::string dir_ = tmp_.Path();
 };
 
 TEST_F(ConverterTest, RefusalsLeaveTheFileAsItWas) {

@@ -25,9 +25,6 @@
 class NoteScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brimlet-note-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     pc_.dos().SetCurrentDir(dir_);
     AttachCaller();
     DriverStartup();
@@ -58,7 +55,6 @@ class NoteScenario : public ::testing::Test {
   void TearDown() override {
     CloseLog();
     ResetDoorState();
-    std::filesystem::remove_all(dir_);
   }
 
   // The caller's line; a test may put a modem model of its own there.
@@ -110,5 +106,6 @@ class NoteScenario : public ::testing::Test {
 
   plat::SimPlatform pc_;
   plat::SimLink* link_ = nullptr;
-  std::string dir_;
+  plat::TempDir tmp_{"brimlet-note-"};
+  std::string dir_ = tmp_.Path();
 };

@@ -1,5 +1,8 @@
 #include "platform/sim_platform.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 namespace plat {
@@ -189,6 +192,17 @@ void SimPlatform::Idle(int maxMs) {
 void SimPlatform::Delay(int ms) {
   simClock_->Advance(ms);
   Pump();
+}
+
+TempDir::TempDir(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory " + pattern);
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace plat

@@ -45,8 +45,6 @@ void WriteDorinfo(const std::string& dir, const std::string& port, const std::st
 }  // namespace
 
 DoorHome::DoorHome(const std::string& port, const std::string& rate) {
-  char tmpl[] = "/tmp/brimlet_links.XXXXXX";
-  if (mkdtemp(tmpl)) dir = tmpl;
   drop = dir + "/drop";
   EditConfig([](ConfigRecord&) {});
   WriteDorinfo(drop, port, rate, "JOHN", "DOE", "100");
@@ -69,10 +67,6 @@ std::string DoorHome::NodeDrop(int node, const std::string& first, const std::st
 std::string DoorHome::Read(const std::string& name) const {
   std::ifstream in(dir + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-DoorHome::~DoorHome() {
-  if (!dir.empty()) std::filesystem::remove_all(dir);
 }
 
 std::string DoorHome::Log() const { return Read("Brimlet.log"); }

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "formats/config_record.h"
+#include "platform/sim_platform.h"
 #include "support/patience.h"
 
 struct DoorHome {
   // A caller on COM1 at 38400 bps unless told otherwise; DORINFO1.DEF line 4 and 5.
   explicit DoorHome(const std::string& port = "COM1", const std::string& rate = "38400 BAUD,N,8,1");
-  ~DoorHome();
-  std::string dir;    // the home directory
+  plat::TempDir made{"brimlet_links."};  // removed, with all in it, when the home goes
+  std::string dir = made.Path();         // the home directory
   std::string drop;   // the drop directory
   std::string Log() const;
   std::string Read(const std::string& name) const;  // a file of the home directory
