@@ -14,13 +14,39 @@
 #include <vector>
 
 #include "common/common_unit.h"
+#include "common/config.h"
+#include "common/time_texts.h"
 #include "door/door_main.h"
 #include "door/door_state.h"
+#include "driver/driver_state.h"
 #include "formats/config_record.h"
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
 
 namespace door_test {
+
+// The door's state as start-up leaves it for a remote ANSI caller on COM1 below sysop level,
+// with the default configuration.
+inline void StartRemoteCaller() {
+  InitCommonUnit();
+  Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
+  ResetDoorState();
+  DoorState.FullName = "John Doe";
+  DoorState.PortNumber = 1;
+  DoorState.ConnectRate = 38400;
+  DoorState.GraphicsMode = 1;
+  DoorState.SecurityLevel = 100;
+  DoorState.MinutesLeft = 60;
+  DoorState.LastMinute = TimeString24();
+}
+
+// Once the link is open: the caller's minutes stand still and the idle and last-minute
+// warnings count as given, so that no warning breaks into what a test or an input looks at.
+inline void HoldCallerTime() {
+  DriverState.CountTime = false;
+  DriverState.IdleWarned = true;
+  DriverState.MinuteWarned = true;
+}
 
 // The drop-file fixtures as BBS packages write them.
 inline std::string FixtureDir() {
@@ -114,9 +140,6 @@ class StreamCapture : public plat::StreamSink {
 class DoorRun {
  public:
   DoorRun() {
-    static int serial = 0;
-    home_ = "/tmp/door1-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_ + "/drop");
     pc_.dos().SetEnv("QUVEL", home_);
     pc_.dos().SetCurrentDir(home_);
@@ -125,8 +148,6 @@ class DoorRun {
     pc_.screen().SetStreamSink(&lines_);
     pc_.simLink();  // the caller of the default drop file is on COM1
   }
-  ~DoorRun() { std::filesystem::remove_all(home_); }
-
   plat::SimPlatform& pc() { return pc_; }
   plat::SimLink& caller() { return pc_.simLink(); }
   plat::SimKeyboard& keys() { return pc_.simKeyboard(); }
@@ -164,7 +185,8 @@ class DoorRun {
 
  private:
   plat::SimPlatform pc_;
-  std::string home_;
+  plat::TempDir tmp_{"door1-test-"};
+  std::string home_ = tmp_.Path();
   ConfigRecord config_;
   Dorinfo dorinfo_;
   std::vector<std::string> args_;

@@ -18,6 +18,7 @@
 #include "common/time_texts.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
+#include "door/door_test_util.h"
 #include "driver/driver.h"
 #include "formats/config_record.h"
 #include "platform/sim_platform.h"
@@ -28,26 +29,15 @@ class NoteScenario : public ::testing::Test {
     pc_.dos().SetCurrentDir(dir_);
     AttachCaller();
     DriverStartup();
-    InitCommonUnit();
-    Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
-    ResetDoorState();
+    door_test::StartRemoteCaller();
     DoorState.HomeDir = dir_ + "/";
     DoorState.FirstName = "John";
     DoorState.LastName = "Doe";
-    DoorState.FullName = "John Doe";
-    DoorState.PortNumber = 1;
-    DoorState.ConnectRate = 38400;
-    DoorState.GraphicsMode = 1;
-    DoorState.SecurityLevel = 100;
-    DoorState.MinutesLeft = 60;
-    DoorState.LastMinute = TimeString24();
     DoorState.SysopName = Config.SysopName;
     DoorState.BbsName = Config.BbsName;
     DoorState.BulletinBase = "NEWS";
     OpenLink(1, 38400, 38400, "John Doe", "John Doe", 60, EmuAnsi, 0);
-    DriverState.CountTime = false;
-    DriverState.IdleWarned = true;
-    DriverState.MinuteWarned = true;
+    door_test::HoldCallerTime();
     StartLog();
     link_->ClearSent();
   }
@@ -74,19 +64,7 @@ class NoteScenario : public ::testing::Test {
   }
 
   // What the caller was sent, without the colour and cursor sequences.
-  std::string Shown() const {
-    std::string shown;
-    const std::string& sent = link_->Sent();
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-      if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-        i += 2;
-        while (i < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i]))) ++i;
-        continue;
-      }
-      shown += sent[i];
-    }
-    return shown;
-  }
+  std::string Shown() const { return door_test::WithoutAnsi(link_->Sent()); }
 
   // The lines the log gained after the start-up's separator and "ran" line, without their time
   // stamps ("09:30 <> 03-04-94").
