@@ -23,6 +23,15 @@ void ProgramLaunch::Exec(const std::function<void()>& beforeExec) {
   _exit(127);
 }
 
+void WriteAll(int fd, const char* bytes, std::size_t len) {
+  while (len > 0) {
+    ssize_t n = write(fd, bytes, len);
+    if (n <= 0) return;
+    bytes += n;
+    len -= static_cast<std::size_t>(n);
+  }
+}
+
 bool ReapWithin(pid_t pid, int seconds, int& status) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (waitpid(pid, &status, WNOHANG) == 0) {

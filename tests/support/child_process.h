@@ -1,8 +1,9 @@
 #pragma once
-// What the runners of built programs share: how the child becomes the program after fork, and
-// how its end is waited for.
+// What the runners of built programs share: how the child becomes the program after fork, how
+// bytes are typed to it, and how its end is waited for.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ class ProgramLaunch {
   std::vector<std::string> args_, env_;
   std::vector<char*> argv_;
 };
+
+// Writes all the bytes to fd, stopping at the first write that fails (the program has gone).
+void WriteAll(int fd, const char* bytes, std::size_t len);
 
 // Waits up to seconds for the child to end; true, with its wait status, when it did.
 bool ReapWithin(pid_t pid, int seconds, int& status);

@@ -17,6 +17,7 @@
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
+#include "support/child_process.h"
 #include "support/process_runner.h"
 
 namespace {
@@ -88,13 +89,10 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
   }
 
   std::string program = BuiltProgram("brimlet");
-  std::vector<std::string> args{program, "/D:" + (start.drop.empty() ? home.drop : start.drop)};
+  std::vector<std::string> args{"/D:" + (start.drop.empty() ? home.drop : start.drop)};
   if (!start.link.empty()) args.push_back("--link=" + start.link);
   args.insert(args.end(), start.extraArgs.begin(), start.extraArgs.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string quvel = "QUVEL=" + home.dir;
+  ProgramLaunch launch(program, home.dir, args, {"QUVEL=" + home.dir});
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -113,10 +111,7 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
     for (int fd = 3; fd < 1024; ++fd)
       if (fds.find(fd) == fds.end()) close(fd);
     if (start.controllingTty) ioctl(0, TIOCSCTTY, 0);
-    if (chdir(home.dir.c_str()) != 0) _exit(126);
-    putenv(quvel.data());
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    launch.Exec();
   }
   return pid_ > 0;
 }
@@ -207,14 +202,7 @@ CallerEnd::CallerEnd(int readFd, int writeFd) : in_(readFd), out_(writeFd) {
   signal(SIGPIPE, SIG_IGN);  // a door that hung up is seen as a failed write
 }
 
-void CallerEnd::Send(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
+void CallerEnd::Send(const std::string& bytes) { WriteAll(out_, bytes.data(), bytes.size()); }
 
 int ConnectLoopback(int port, int timeoutMs) {
   int64_t deadline = NowMs() + timeoutMs;

@@ -86,12 +86,7 @@ bool PipeRunner::Until(const std::function<bool()>& done, int seconds) {
 }
 
 void PipeRunner::Type(const std::string& bytes) {
-  std::size_t done = 0;
-  while (in_ >= 0 && done < bytes.size()) {
-    ssize_t n = write(in_, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  if (in_ >= 0) WriteAll(in_, bytes.data(), bytes.size());
 }
 
 void PipeRunner::HangUp() {

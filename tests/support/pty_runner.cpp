@@ -55,12 +55,7 @@ bool PtyRunner::Until(const std::function<bool()>& done, int seconds) {
 }
 
 void PtyRunner::Type(const std::string& bytes) {
-  std::size_t done = 0;
-  while (master_ >= 0 && done < bytes.size()) {
-    ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  if (master_ >= 0) WriteAll(master_, bytes.data(), bytes.size());
 }
 
 int PtyRunner::ExitCode() {

@@ -19,13 +19,7 @@ namespace {
 
 // What the emulator answers (cursor reports and the like) goes back to the program.
 void Answer(const char* bytes, size_t len, void* user) {
-  int fd = *static_cast<int*>(user);
-  while (len > 0) {
-    ssize_t n = write(fd, bytes, len);
-    if (n <= 0) return;
-    bytes += n;
-    len -= static_cast<size_t>(n);
-  }
+  WriteAll(*static_cast<int*>(user), bytes, len);
 }
 
 }  // namespace
