@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/cp437.h"
 #include "support/child_process.h"
+#include "support/vterm_text.h"
 
 PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
                        const std::vector<std::string>& args, const std::vector<std::string>& env) {
@@ -104,12 +104,7 @@ int PipeRunner::ExitCode() {
 }
 
 std::string PipeRunner::Row(int row) const {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
-    plat::AppendUtf8(s, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
-  }
+  std::string s = VtermRowText(vs_, row, 80);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 

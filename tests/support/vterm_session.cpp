@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/cp437.h"
 #include "support/child_process.h"
+#include "support/vterm_text.h"
 
 namespace {
 
@@ -124,11 +124,7 @@ uint32_t VtermSession::Glyph(int row, int col) const {
   return cp == 0 ? ' ' : cp;
 }
 
-std::string VtermSession::Row(int row) const {
-  std::string out;
-  for (int col = 1; col <= cols_; ++col) plat::AppendUtf8(out, Glyph(row, col));
-  return out;
-}
+std::string VtermSession::Row(int row) const { return VtermRowText(screen_, row, cols_); }
 
 bool VtermSession::ScreenHas(const std::string& utf8) const {
   for (int row = 1; row <= rows_; ++row)
