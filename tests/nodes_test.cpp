@@ -33,7 +33,7 @@ struct Node {
 bool SaveANote(Node& n, int node, std::string* where) {
   CallerEnd& c = *n.caller;
   auto step = [&](const std::string& text, const std::string& keys) {
-    if (!c.WaitFor(text, 20000)) {
+    if (!c.WaitFor(text, kPatienceMs)) {
       *where = "waiting for \"" + text + "\"";
       return false;
     }
@@ -77,7 +77,7 @@ TEST(Nodes, SixteenDoorsSaveNotesAtOnceAndNothingTears) {
     EXPECT_TRUE(nodes[i].saved) << "node " << i + 1 << ", " << where[i] << ":\n"
                                 << nodes[i].caller->Plain() << nodes[i].door.Err();
     // A node that got stuck is not waited for long: the others still tell their story.
-    EXPECT_EQ(nodes[i].door.Wait(nodes[i].saved ? 20000 : 1000), 0)
+    EXPECT_EQ(nodes[i].door.Wait(nodes[i].saved ? kPatienceMs : 1000), 0)
         << "node " << i + 1 << nodes[i].door.Err();
   }
   for (int fd : keep) close(fd);
