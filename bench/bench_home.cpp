@@ -45,8 +45,9 @@ void BenchHome::WriteConfig() const {
 
 void BenchHome::WriteDorinfo(const std::string& port, const std::string& first,
                              const std::string& last) const {
-  const std::vector<std::string> lines = {"BENCH BBS", "SYSOP", "NAME", port, "38400 BAUD,N,8,1",
-                                          "0", first, last, "SPRINGFIELD, IL", "1", "100", "45"};
+  const std::vector<std::string> lines = {"BENCH BBS",        "SYSOP", "NAME", port,
+                                          "38400 BAUD,N,8,1", "0",     first,  last,
+                                          "SPRINGFIELD, IL",  "1",     "100",  "45"};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   WriteFile(Path("drop/DORINFO1.DEF"), text);

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -227,14 +227,16 @@ void MeasureOutput(Report& report) {
     s.door->Send("\r");
     if (s.Expect(kMenuPrompt, from)) {
       s.door->WaitQuiet(300);
-      AddScreen(report, screens[1], mode, before, s.door->Counts(), s.door->Received().substr(from));
+      AddScreen(report, screens[1], mode, before, s.door->Counts(),
+                s.door->Received().substr(from));
     }
     from = s.door->Mark();
     before = s.door->Counts();
     s.door->Send("R");
     if (s.Expect(kNotePrompt, from)) {
       s.door->WaitQuiet(300);
-      AddScreen(report, screens[2], mode, before, s.door->Counts(), s.door->Received().substr(from));
+      AddScreen(report, screens[2], mode, before, s.door->Counts(),
+                s.door->Received().substr(from));
     }
     if (!s.ok) Unavailable(report, "output", "screens, " + LinkModeName(mode), s.failure);
     s.End();
@@ -411,11 +413,12 @@ void MeasureStartup(Report& report) {
     // show how much of it that is, beside a program that does nothing.
     report.Add({"startup", "CPU from exec to the title screen, " + LinkModeName(mode), cpuMs, "ms",
                 "/bin/true " + FormatValue(reference.cpuMs) + " ms, its libraries alone " +
-                    FormatValue(libraries.cpuMs) + " ms; page faults " + FormatValue(Median(faults)) +
-                    ", " + FormatValue(reference.faults) + ", " + FormatValue(libraries.faults),
+                    FormatValue(libraries.cpuMs) + " ms; page faults " +
+                    FormatValue(Median(faults)) + ", " + FormatValue(reference.faults) + ", " +
+                    FormatValue(libraries.faults),
                 "< 5 ms", cpuMs < 5.0});
-    report.Add({"startup", "peak resident memory at the title screen, " + LinkModeName(mode),
-                rssMb, "MB",
+    report.Add({"startup", "peak resident memory at the title screen, " + LinkModeName(mode), rssMb,
+                "MB",
                 "/bin/true " + FormatValue(reference.rssKb / 1024.0) + " MB, its libraries alone " +
                     FormatValue(libraries.rssKb / 1024.0) + " MB",
                 "< 4 MB", rssMb < 4.0});
@@ -474,13 +477,10 @@ struct Saver {
         Next(Step::kMenu, "Y");
         return;
       case Step::kDone:
-      case Step::kFailed:
-        return;
+      case Step::kFailed: return;
     }
   }
-  bool Found(const std::string& text) {
-    return door->Shows(text, from);
-  }
+  bool Found(const std::string& text) { return door->Shows(text, from); }
   void Next(Step next, const std::string& keys) {
     from = door->Mark();
     step = next;
@@ -502,7 +502,8 @@ NoteCheck CheckDatabase(const std::string& path, int doors) {
   std::map<std::pair<int, int>, int> seen;
   for (int64_t r = 0; r < check.records; ++r) {
     NoteBytes raw{};
-    std::copy_n(bytes.begin() + r * static_cast<int64_t>(kNoteRecordSize), kNoteRecordSize, raw.begin());
+    std::copy_n(bytes.begin() + r * static_cast<int64_t>(kNoteRecordSize), kNoteRecordSize,
+                raw.begin());
     NoteRecord note = NoteRecord::FromBytes(raw);
     int door = -1, number = -1;
     bool whole = note.LineCount == kLinesPerNote;
@@ -592,9 +593,9 @@ void MeasureConcurrency(Report& report) {
     for (int d = 0; d < doors; ++d) {
       Saver s;
       s.number = d;
-      s.door = std::make_unique<DoorProcess>(DoorProgram(), home.Dir(), home.DropDir(),
-                                             LinkMode::kSocket,
-                                             home.Path("door-stderr-" + std::to_string(d) + ".txt"));
+      s.door = std::make_unique<DoorProcess>(
+          DoorProgram(), home.Dir(), home.DropDir(), LinkMode::kSocket,
+          home.Path("door-stderr-" + std::to_string(d) + ".txt"));
       savers.push_back(std::move(s));
     }
     int64_t deadline = NowNs() + 120LL * 1000000000;
@@ -649,18 +650,17 @@ void MeasureConcurrency(Report& report) {
                            : "ideal: " + FormatValue(single * doors) + " (" +
                                  std::to_string(doors) + " x 1 door)",
                 "", std::nullopt});
-    report.Add({"concurrency", "one save beyond its fixed waits, " + label, Median(perSaveMs),
-                "ms", "median over the doors; keystrokes and round trips included", "",
-                std::nullopt});
-    std::string detail = std::to_string(check.records) + " records, " +
-                         std::to_string(check.lost) + " lost, " + std::to_string(check.torn) +
-                         " torn, " + std::to_string(check.doubled) + " doubled";
+    report.Add({"concurrency", "one save beyond its fixed waits, " + label, Median(perSaveMs), "ms",
+                "median over the doors; keystrokes and round trips included", "", std::nullopt});
+    std::string detail = std::to_string(check.records) + " records, " + std::to_string(check.lost) +
+                         " lost, " + std::to_string(check.torn) + " torn, " +
+                         std::to_string(check.doubled) + " doubled";
     if (failed) detail += ", " + std::to_string(failed) + " doors stalled";
     bool sound = check.lost == 0 && check.torn == 0 && check.doubled == 0 &&
                  check.records == doors * kNotesPerDoor;
     report.Add({"concurrency", "notes lost or torn, " + label,
-                static_cast<double>(check.lost + check.torn + check.doubled), "notes", detail,
-                "0", sound});
+                static_cast<double>(check.lost + check.torn + check.doubled), "notes", detail, "0",
+                sound});
     NoteCheck bulletin = CheckBulletin(home.Path(home.config().BulletinFile + ".asc"), doors);
     bool whole = bulletin.lost == 0 && bulletin.torn == 0 && bulletin.doubled == 0;
     report.Add({"concurrency", "bulletin notes lost or torn, " + label,

@@ -11,12 +11,9 @@ std::string FormatValue(double value) {
   double magnitude = std::fabs(value);
   if (magnitude >= 100 || value == std::floor(value))
     std::snprintf(text, sizeof text, "%.0f", value);
-  else if (magnitude >= 10)
-    std::snprintf(text, sizeof text, "%.1f", value);
-  else if (magnitude >= 1)
-    std::snprintf(text, sizeof text, "%.2f", value);
-  else
-    std::snprintf(text, sizeof text, "%.3g", value);
+  else if (magnitude >= 10) std::snprintf(text, sizeof text, "%.1f", value);
+  else if (magnitude >= 1) std::snprintf(text, sizeof text, "%.2f", value);
+  else std::snprintf(text, sizeof text, "%.3g", value);
   return text;
 }
 

@@ -8,12 +8,12 @@
 namespace bench {
 
 struct Figure {
-  std::string group;      // "idle", "output", ...
-  std::string name;       // what was measured
+  std::string group;  // "idle", "output", ...
+  std::string name;   // what was measured
   double value = 0;
-  std::string unit;       // "ms", "calls", ...
-  std::string reference;  // what it stands against, measured in the same run where it can be
-  std::string target;     // the goal, in words ("< 20 ms"); empty when there is none
+  std::string unit;         // "ms", "calls", ...
+  std::string reference;    // what it stands against, measured in the same run where it can be
+  std::string target;       // the goal, in words ("< 20 ms"); empty when there is none
   std::optional<bool> met;  // whether the target was met; none without a target
 };
 

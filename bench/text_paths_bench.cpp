@@ -113,8 +113,8 @@ void BM_CensorNote(benchmark::State& state) {
   Config.StrikeSymbol = '*';
   NoteLines note;
   for (std::size_t i = 0; i < note.size(); ++i) {
-    std::string line = "The quick brown fox, WORDB1 and worda0, jumps over the lazy dog " +
-                       std::to_string(i);
+    std::string line =
+        "The quick brown fox, WORDB1 and worda0, jumps over the lazy dog " + std::to_string(i);
     note[i] = line.substr(0, 71);
   }
   for (auto _ : state) {

@@ -78,7 +78,8 @@ bool Watched(int fd) {
 ssize_t Count(int fd, ssize_t result) {
   if (counts && Watched(fd)) {
     counts->calls.fetch_add(1, std::memory_order_relaxed);
-    if (result > 0) counts->bytes.fetch_add(static_cast<uint64_t>(result), std::memory_order_relaxed);
+    if (result > 0)
+      counts->bytes.fetch_add(static_cast<uint64_t>(result), std::memory_order_relaxed);
   }
   return result;
 }

@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::string& line : lines) {
     if (from > note.size()) break;
     const std::size_t end = note.find('\n', from);
-    line = note.substr(from, std::min<std::size_t>(end == std::string::npos ? note.size() - from : end - from, kNoteLineLen));
+    line = note.substr(
+        from, std::min<std::size_t>(end == std::string::npos ? note.size() - from : end - from,
+                                    kNoteLineLen));
     from = end == std::string::npos ? note.size() + 1 : end + 1;
   }
   const NoteLines before = lines;

@@ -14,11 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string expected;
   for (std::size_t from = 0; from <= all.size();) {
     std::size_t cut = all.find(std::string("\0\0", 2), from);
-    const std::string piece = all.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
+    const std::string piece =
+        all.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
     RunToEnd([&] { DisplayText(piece, 1); });
     expected += piece + "\r\n";
     const plat::Screen& con = s.pc.screen();
-    if (con.WhereX() < 1 || con.WhereX() > 80 || con.WhereY() < 1 || con.WhereY() > 25) std::abort();
+    if (con.WhereX() < 1 || con.WhereX() > 80 || con.WhereY() < 1 || con.WhereY() > 25)
+      std::abort();
     if (cut == std::string::npos) break;
     from = cut + 2;
   }

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   (void)PortFromLine(f.PortLine);
   (void)RateFromLine(f.RateLine);
   const std::string first = NormaliseName(f.FirstName), last = NormaliseName(f.LastName);
-  if (first.size() != f.FirstName.size() || NormaliseLocation(f.Location).size() != f.Location.size())
+  if (first.size() != f.FirstName.size() ||
+      NormaliseLocation(f.Location).size() != f.Location.size())
     std::abort();
   if (JoinFullName(first, last).size() > kDoorNameLen) std::abort();
   return 0;

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const std::size_t room = std::min<std::size_t>(maxLen, 80);
   RunToEnd([&] {
-    for (bool first = true; DriverState.Online && (s.pc.keyboard().KeyPressed() || s.link.DataReady());
+    for (bool first = true;
+         DriverState.Online && (s.pc.keyboard().KeyPressed() || s.link.DataReady());
          first = false) {
       if (first) DriverState.PreloadText = preload;
       const std::string line = InputLine(maxLen, upperCase);

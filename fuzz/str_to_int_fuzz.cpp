@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size >= 2) {
     const uint16_t v = static_cast<uint16_t>(data[0] | data[1] << 8);
     if (StrToInt(IntToStr(v)) != static_cast<int16_t>(v)) std::abort();
-    if (StrToInt("  -" + IntToStr(v)) != static_cast<int16_t>(-static_cast<int32_t>(v))) std::abort();
+    if (StrToInt("  -" + IntToStr(v)) != static_cast<int16_t>(-static_cast<int32_t>(v)))
+      std::abort();
   }
   return 0;
 }

@@ -93,7 +93,8 @@ TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
   ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
   door.Type("q");
   EXPECT_EQ(door.ExitCode(), 0);
-  EXPECT_NE(WithoutAnsi(door.Output()).find("Thank You For Using Brimlet v0.60 - "), std::string::npos);
+  EXPECT_NE(WithoutAnsi(door.Output()).find("Thank You For Using Brimlet v0.60 - "),
+            std::string::npos);
   // The sysop's lines went to the standard error stream, in UTF-8; none reached the caller.
   EXPECT_NE(door.Errors().find("\xE2\x88\x99 Brimlet v0.60 - Note To All Users Door \xE2\x88\x99"),
             std::string::npos)
@@ -125,7 +126,8 @@ TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
   {
     PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
     EXPECT_EQ(door.ExitCode(), 0);
-    EXPECT_NE(door.Errors().find("\xC2\xB7 Configuration File not found! Refer to Documentation \xC2\xB7"),
+    EXPECT_NE(door.Errors().find(
+                  "\xC2\xB7 Configuration File not found! Refer to Documentation \xC2\xB7"),
               std::string::npos)
         << door.Errors();
     EXPECT_EQ(door.Output(), "");
@@ -134,7 +136,8 @@ TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
   {
     PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
     EXPECT_EQ(door.ExitCode(), 0);
-    EXPECT_NE(door.Errors().find("Dorinfo1.Def file can't be found"), std::string::npos) << door.Errors();
+    EXPECT_NE(door.Errors().find("Dorinfo1.Def file can't be found"), std::string::npos)
+        << door.Errors();
     EXPECT_EQ(door.Output(), "");
   }
 }

@@ -43,8 +43,7 @@ class BrimletNoteTest : public ::testing::Test {
 };
 
 TEST_F(BrimletNoteTest, CallerWritesSavesAndReadsBackANote) {
-  PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_, "--link=stdio"},
-                 {"QUVEL=" + dir_});
+  PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_, "--link=stdio"}, {"QUVEL=" + dir_});
   ASSERT_TRUE(door.WaitFor("To Continue")) << Screen(door);
   door.Type("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);

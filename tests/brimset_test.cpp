@@ -42,8 +42,8 @@ TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Glyph(24, 80) == 0x2580u; }));
   // The screen as the sysop sees it: box and half-block glyphs, the bar's highlight on a light
   // background of its own.
-  EXPECT_EQ(t.Glyph(3, 1), 0x2588u);   // █
-  EXPECT_EQ(t.Glyph(3, 2), 0x2580u);   // ▀
+  EXPECT_EQ(t.Glyph(3, 1), 0x2588u);  // █
+  EXPECT_EQ(t.Glyph(3, 2), 0x2580u);  // ▀
   EXPECT_EQ(t.Glyph(24, 80), 0x2580u);
   EXPECT_EQ(t.Glyph(1, 79), 0x2500u);  // ─
   EXPECT_NE(t.Row(2).find("File     Paths     Toggles     Names     Colors     Other"),
@@ -108,7 +108,8 @@ TEST_F(BrimSetE2e, RefusalIsLeftReadable) {
   VtermSession t(25, 80);
   t.Start(kBrimSet, dir_, {"RA="});
   ASSERT_EQ(t.WaitExit(), 0);
-  EXPECT_TRUE(t.ScreenHas("\xC2\xB7 Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xC2\xB7"));
+  EXPECT_TRUE(t.ScreenHas(
+      "\xC2\xB7 Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xC2\xB7"));
   EXPECT_TRUE(t.ScreenHas("You must run BrimConv.EXE if you are upgrading from v0.50."));
   EXPECT_EQ(Config(), std::string(435, 'x'));
 }

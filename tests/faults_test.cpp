@@ -12,8 +12,8 @@
 #include <iterator>
 
 #include "formats/config_record.h"
-#include "formats/note_record.h"
 #include "formats/locked_user_record.h"
+#include "formats/note_record.h"
 #include "platform/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
@@ -31,8 +31,9 @@ class FaultsTest : public ::testing::Test {
   void SetUp() override {
     config_ = DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers");
     PutConfig();
-    fs::copy_file(std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/remote/DORINFO1.DEF",
-                  Path("DORINFO1.DEF"));
+    fs::copy_file(
+        std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/remote/DORINFO1.DEF",
+        Path("DORINFO1.DEF"));
   }
   // A test may take the home's rights away; they come back so that it can be removed.
   void TearDown() override { chmod(home_.c_str(), 0700); }
@@ -84,8 +85,8 @@ class FaultsTest : public ::testing::Test {
     TcpCaller caller;
     o.args.push_back(caller.LinkSpec());
     o.timeoutSeconds = 60;
-    std::future<ProcessResult> door =
-        std::async(std::launch::async, [&] { return RunProcess(BuiltProgram("brimlet"), Door(o)); });
+    std::future<ProcessResult> door = std::async(
+        std::launch::async, [&] { return RunProcess(BuiltProgram("brimlet"), Door(o)); });
     script(caller);
     caller.HangUp();
     ProcessResult r = door.get();
@@ -182,12 +183,11 @@ TEST_F(FaultsTest, ReadOnlyFilesStopTheProgramsWithTheFileNamed) {
     chmod(Path(c.file).c_str(), 0444);
     ProcessOptions o;
     o.runAsUser = user;
-    ProcessResult r = std::string(c.program) == "brimlet"
-                          ? RunDoor(o)
-                          : RunProcess(BuiltProgram(c.program), [&] {
-                              o.workDir = home_;
-                              return o;
-                            }());
+    ProcessResult r =
+        std::string(c.program) == "brimlet" ? RunDoor(o) : RunProcess(BuiltProgram(c.program), [&] {
+          o.workDir = home_;
+          return o;
+        }());
     chmod(Path(c.file).c_str(), 0644);
     EXPECT_EQ(r.exitCode, 5) << c.program << " " << c.file << ": " << r.out << r.err;
     EXPECT_NE(r.err.find(std::string("Runtime error 005: File access denied ")), std::string::npos)
@@ -271,8 +271,9 @@ TEST_F(FaultsTest, DatabaseThatIsADirectoryStopsTheSave) {
 TEST_F(FaultsTest, BadDropFilesAreCutOrRefused) {
   if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   auto lines = [](std::vector<std::string> replaced) {
-    std::vector<std::string> l = {"TEST BBS", "SYSOP", "NAME", "COM1", "38400 BAUD,N,8,1", "0",
-                                  "JOHN", "DOE", "NEW YORK, NY", "1", "50", "45"};
+    std::vector<std::string> l = {"TEST BBS",         "SYSOP", "NAME", "COM1",
+                                  "38400 BAUD,N,8,1", "0",     "JOHN", "DOE",
+                                  "NEW YORK, NY",     "1",     "50",   "45"};
     for (std::size_t i = 0; i < replaced.size(); ++i)
       if (!replaced[i].empty()) l[i] = replaced[i];
     std::string text;
@@ -293,8 +294,9 @@ TEST_F(FaultsTest, BadDropFilesAreCutOrRefused) {
       {"NUL and 0xFF", lines({"", "", "", "", "", "", "J\0\xFF"s, "\xFF"}), 0, "",
        ": J\0\xFF \xFF ran Brimlet"s},
       {"no line ends", std::string(200, 'x'), 0, "It holds 1 lines; the door needs all 12", ""},
-      {"hundreds of digits", lines({"", "", "", "", digits, "", "", "", "", digits, digits, digits}), 0,
-       "", ": John Doe ran Brimlet"},
+      {"hundreds of digits",
+       lines({"", "", "", "", digits, "", "", "", "", digits, digits, digits}), 0, "",
+       ": John Doe ran Brimlet"},
       {"number line no number", lines({"", "", "", "", "", "", "", "", "", "", longName}), 106,
        "Runtime error 106: Invalid numeric format (", ""},
   };
@@ -309,7 +311,8 @@ TEST_F(FaultsTest, BadDropFilesAreCutOrRefused) {
     if (c.logged.empty()) {
       EXPECT_FALSE(fs::exists(Path("Brimlet.log"))) << c.what;
     } else {
-      EXPECT_NE(Read("Brimlet.log").find(c.logged), std::string::npos) << c.what << ": " << Read("Brimlet.log");
+      EXPECT_NE(Read("Brimlet.log").find(c.logged), std::string::npos)
+          << c.what << ": " << Read("Brimlet.log");
     }
     EXPECT_EQ(Read("DORINFO1.DEF"), c.content) << "the door never changes a drop file";
   }

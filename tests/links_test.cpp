@@ -162,7 +162,8 @@ TEST(DoorLinks, ListensForATelnetCaller) {
   for (int64_t until = Ms() + kPatienceMs; port == 0 && Ms() < until; usleep(10000)) {
     const std::string& err = door.Err();
     std::size_t at = err.find(waiting);
-    std::size_t end = at == std::string::npos ? at : err.find_first_not_of("0123456789", at + waiting.size());
+    std::size_t end =
+        at == std::string::npos ? at : err.find_first_not_of("0123456789", at + waiting.size());
     if (end != std::string::npos) port = std::atoi(err.c_str() + at + waiting.size());
   }
   ASSERT_GT(port, 0) << door.Err();
@@ -325,28 +326,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DropCase{"TelnetTitle", "telnet:3", {}, false, ""},
         DropCase{"TelnetMenu", "telnet:3", {{"", "\r\0"s}}, false, kMenuPrompt},
-        DropCase{"TelnetHangUpQuestion", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "L"}}, false,
+        DropCase{"TelnetHangUpQuestion",
+                 "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "L"}},
+                 false,
                  kHangUpPrompt},
-        DropCase{"TelnetNoteDisplay", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "R"}}, false,
+        DropCase{"TelnetNoteDisplay",
+                 "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "R"}},
+                 false,
                  kNotePrompt},
         DropCase{"StdioTitle", "stdio", {}, false, ""},
         DropCase{"StdioMenu", "stdio", {{"", "\r"}}, false, kMenuPrompt},
-        DropCase{"StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}, false,
-                 kHangUpPrompt},
+        DropCase{
+            "StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}, false, kHangUpPrompt},
         DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}, false, kNotePrompt},
-        DropCase{"TelnetEditorLine", "telnet:3", {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
-                 true, "ab"},
-        DropCase{"TelnetSavePrompt", "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}}, true, kSavePrompt},
-        DropCase{"TelnetAliasQuestion", "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}, {kSavePrompt, "Y"}},
-                 false, kAliasPrompt},
-        DropCase{"StdioEditorLine", "stdio", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}}, true,
+        DropCase{"TelnetEditorLine",
+                 "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
+                 true,
                  "ab"},
-        DropCase{"StdioSavePrompt", "stdio", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}},
-                 true, kSavePrompt},
-        DropCase{"StdioAliasQuestion", "stdio",
-                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}, {kSavePrompt, "Y"}}, false,
+        DropCase{"TelnetSavePrompt",
+                 "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}},
+                 true,
+                 kSavePrompt},
+        DropCase{"TelnetAliasQuestion",
+                 "telnet:3",
+                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}, {kSavePrompt, "Y"}},
+                 false,
+                 kAliasPrompt},
+        DropCase{"StdioEditorLine",
+                 "stdio",
+                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
+                 true,
+                 "ab"},
+        DropCase{"StdioSavePrompt",
+                 "stdio",
+                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}},
+                 true,
+                 kSavePrompt},
+        DropCase{"StdioAliasQuestion",
+                 "stdio",
+                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}, {kSavePrompt, "Y"}},
+                 false,
                  kAliasPrompt}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 

@@ -29,7 +29,8 @@ class LockedUsersE2eTest : public ::testing::Test {
     std::filesystem::create_directory(dir_ + "/drop");
     std::ofstream(dir_ + "/drop/DORINFO1.DEF", std::ios::binary)
         << "TEST BBS\r\nSYSOP\r\nNAME\r\nCOM0\r\n0 BAUD,N,8,1\r\n0\r\n"
-        << first << "\r\n" << last << "\r\nSPRINGFIELD\r\n1\r\n100\r\n45\r\n";
+        << first << "\r\n"
+        << last << "\r\nSPRINGFIELD\r\n1\r\n100\r\n45\r\n";
     PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_ + "/drop"}, {"QUVEL=" + dir_});
     EXPECT_TRUE(door.WaitFor("To Continue")) << door.Output();
     door.Type("\r");
@@ -49,7 +50,8 @@ TEST_F(LockedUsersE2eTest, ACallerBarredInBrimSetCannotEnterANote) {
     PtyRunner brimset(BuiltProgram("brimset"), dir_);
     ASSERT_TRUE(brimset.WaitFor("Locked Users")) << brimset.Output();
     brimset.Type(kDown + kDown + kDown + kDown + "\r");
-    ASSERT_TRUE(brimset.Until([&] { return brimset.Row(2).find(std::string(36, '?')) != std::string::npos; }));
+    ASSERT_TRUE(brimset.Until(
+        [&] { return brimset.Row(2).find(std::string(36, '?')) != std::string::npos; }));
     brimset.Type("\r");
     brimset.Type("Jane Locked\r");
     ASSERT_TRUE(brimset.WaitFor("Jane Locked"));

@@ -41,9 +41,8 @@ const MenuTable kFileItems{"Save & Exit",  "Save Without Exit", "Exit Without Sa
                            "Program Info", "Locked Users",      "Database Reader"};
 const MenuTable kPathItems{"Bulletins File", "Database File"};
 const MenuTable kNameItems{"BBS Name", "SysOp Name"};
-const MenuTable kOtherItems{"C/R string",   "No Abort String", "Delay String",
-                            "Line Type",    "Header Text",     "SysOp Security",
-                            "Max Msg Length", "Strike Symbol"};
+const MenuTable kOtherItems{"C/R string",  "No Abort String", "Delay String",   "Line Type",
+                            "Header Text", "SysOp Security",  "Max Msg Length", "Strike Symbol"};
 
 // The text fields: their help line, box title and field.
 enum class TextKind { kFileName, kLong, kShort };
@@ -185,17 +184,13 @@ class BrimSet {
       case kFileTitle: return FileEntry(item);
       case kPathsTitle: return EditText(kPathEntries[item == 1 ? 0 : 1]);
       case kTogglesTitle:
-        if (item <= kToggleCount)
-          FlipToggle(Config.*kToggles[item - 1].field);
-        else
-          SwitchBulletinMode(Config.BulletinMode);
+        if (item <= kToggleCount) FlipToggle(Config.*kToggles[item - 1].field);
+        else SwitchBulletinMode(Config.BulletinMode);
         return;
       case kNamesTitle: return EditText(kNameEntries[item == 1 ? 0 : 1]);
       case kColorsTitle:
-        if (item <= kColourEntries)
-          ColourPicker(item, Config);
-        else
-          ResetColours();
+        if (item <= kColourEntries) ColourPicker(item, Config);
+        else ResetColours();
         return;
       default: return OtherEntry(item);
     }
@@ -208,9 +203,7 @@ class BrimSet {
         ShowCursor();
         ExitMessage();
       case 2: file_.Save(); return;
-      case 3:
-        ShowCursor();
-        ExitMessage();
+      case 3: ShowCursor(); ExitMessage();
       case 4: ShowProgramInfo(); return;
       case 5: RunLockedUsersEditor(); return;
       default:

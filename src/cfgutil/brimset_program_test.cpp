@@ -46,7 +46,9 @@ class BrimSetTest : public SimPcDirTest {
     return code;
   }
 
-  ConfigRecord Defaults() { return DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor); }
+  ConfigRecord Defaults() {
+    return DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
+  }
   std::string Bytes(const ConfigRecord& c) {
     ConfigBytes b = c.ToBytes();
     return std::string(b.begin(), b.end());
@@ -81,8 +83,8 @@ TEST_F(BrimSetTest, FirstRunCreatesTheFileAndShowsTheTitleAndFileMenu) {
   EXPECT_TRUE(RunHasAttr(24, 1, 80, 0x01));
   EXPECT_NE(screen().RowText(10).find('\xDB'), std::string::npos);  // the logo
 
-  const std::pair<int, std::string> titles[] = {{1, "File"},   {10, "Paths"}, {20, "Toggles"},
-                                                 {32, "Names"}, {42, "Colors"}, {53, "Other"}};
+  const std::pair<int, std::string> titles[] = {{1, "File"},   {10, "Paths"},  {20, "Toggles"},
+                                                {32, "Names"}, {42, "Colors"}, {53, "Other"}};
   for (const auto& [col, title] : titles) EXPECT_EQ(Text(2, col, title.size()), title);
   EXPECT_TRUE(RunHasAttr(2, 1, 4, 0x9F));
   EXPECT_TRUE(RunHasAttr(2, 5, 76, 0x1F));
@@ -108,8 +110,8 @@ TEST_F(BrimSetTest, PullDownGeometry) {
       {Times(3, kRight), 32, 5, 3, 32, 4, 14, 34, 10, "BBS Name"},
       {Times(4, kRight), 42, 6, 3, 42, 12, 21, 44, 17, "Lines (Dark)"},
       {Times(5, kRight), 53, 5, 3, 53, 10, 19, 55, 15, "C/R string      "},
-      {kLeft, 53, 5, 3, 53, 10, 19, 55, 15, "C/R string      "},  // Left from File: Other
-      {Times(6, kRight), 1, 4, 3, 1, 8, 21, 3, 17, "Save & Exit"},  // Right from Other: File
+      {kLeft, 53, 5, 3, 53, 10, 19, 55, 15, "C/R string      "},        // Left from File: Other
+      {Times(6, kRight), 1, 4, 3, 1, 8, 21, 3, 17, "Save & Exit"},      // Right from Other: File
       {kDown + kRight, 10, 5, 3, 10, 4, 19, 12, 15, "Bulletins File"},  // opened on item 1
   };
   for (const auto& c : cases) {
@@ -148,7 +150,8 @@ TEST_F(BrimSetTest, TogglesAreRedrawnInPlace) {
   EXPECT_TRUE(RunHasAttr(5, 22, 22, 0x9F));  // the highlight stays on the entry
   EXPECT_TRUE(RunHasAttr(4, 22, 22, 0x0F));
 
-  ASSERT_EQ(Run(Times(2, kRight) + kEnter + kEnter + kUp + kEnter + Times(2, kLeft) + kSaveAndExit), 0);
+  ASSERT_EQ(Run(Times(2, kRight) + kEnter + kEnter + kUp + kEnter + Times(2, kLeft) + kSaveAndExit),
+            0);
   ConfigRecord saved = Saved();
   EXPECT_EQ(saved.PickAlias, 1);  // twice: back where it was
   EXPECT_EQ(saved.GetRaAlias, 7);
@@ -184,8 +187,8 @@ TEST_F(BrimSetTest, EditsThroughTheMenusReachTheFileOnSave) {
        [](ConfigRecord& c) { c.BbsName = "my bbs"; }},
       {"sysop name", Times(3, kRight) + kDown + kEnter + kCtrlY + "Jo" + kEnter, 4,
        [](ConfigRecord& c) { c.SysopName = "Jo"; }},
-      {"header background DarkGray", Times(4, kRight) + Times(3, kDown) + kEnter + kUp + kEnter,
-       5, [](ConfigRecord& c) { c.ColorHeaderBackground = 0; }},
+      {"header background DarkGray", Times(4, kRight) + Times(3, kDown) + kEnter + kUp + kEnter, 5,
+       [](ConfigRecord& c) { c.ColorHeaderBackground = 0; }},
       {"blocks", Times(4, kRight) + kUp + kUp + kEnter + kUp + kEnter, 5,
        [](ConfigRecord& c) { c.ColorBlocks = 11; }},
       {"c/r string", Times(5, kRight) + kEnter + kCtrlY + "|P" + kEnter, 6,
@@ -198,8 +201,8 @@ TEST_F(BrimSetTest, EditsThroughTheMenusReachTheFileOnSave) {
        [](ConfigRecord& c) { c.LineType = std::string(LineTypeDouble); }},
       {"header text", Times(5, kRight) + Times(4, kDown) + kEnter + "Hi all" + kEnter, 6,
        [](ConfigRecord& c) { c.HeaderText = "Hi all"; }},
-      {"sysop security", Times(5, kRight) + Times(5, kDown) + kEnter + kCtrlY + "99999" + kEnter,
-       6, [](ConfigRecord& c) { c.SysopSecurity = 65535; }},
+      {"sysop security", Times(5, kRight) + Times(5, kDown) + kEnter + kCtrlY + "99999" + kEnter, 6,
+       [](ConfigRecord& c) { c.SysopSecurity = 65535; }},
       {"max msg length", Times(5, kRight) + Times(6, kDown) + kEnter + kCtrlY + "20" + kEnter, 6,
        [](ConfigRecord& c) { c.MaxMsgLength = 15; }},
       {"strike symbol", Times(5, kRight) + kUp + kEnter + "\b#" + kEnter, 6,
@@ -239,8 +242,7 @@ TEST_F(BrimSetTest, ExitWithoutSaveLeavesTheFileAsItWas) {
 
   // Saved, then left without saving: what was saved stays, what came after is dropped.
   ASSERT_EQ(Run(Times(3, kRight) + kEnter + kCtrlY + "Short" + kEnter + Times(3, kLeft) +
-                kSaveWithoutExit + Times(2, kRight) + kEnter + Times(2, kLeft) +
-                kExitWithoutSave),
+                kSaveWithoutExit + Times(2, kRight) + kEnter + Times(2, kLeft) + kExitWithoutSave),
             0);
   EXPECT_EQ(ReadFile("Brimlet.Cfg"), std::string(afterSave.begin(), afterSave.end()));
   EXPECT_EQ(afterSave[82 + 1 + 5], 'h');  // "A rather ...": the rest of the longer name stays
@@ -269,7 +271,7 @@ TEST_F(BrimSetTest, ProgramInfoBoxWaitsForAKey) {
   EXPECT_EQ(Text(12, 17, 58), std::string(58, '\xC4'));
   EXPECT_TRUE(RunHasAttr(12, 17, 58, 0x01));
   ASSERT_EQ(Run(Times(3, kDown) + kEnter + kUp), kWaiting);  // an extended key is taken whole
-  EXPECT_EQ(screen().CharAt(16, 10), 0xDC);  // the File menu's bottom edge again
+  EXPECT_EQ(screen().CharAt(16, 10), 0xDC);                  // the File menu's bottom edge again
   EXPECT_EQ(screen().CharAt(75, 23), ' ');
   EXPECT_TRUE(RunHasAttr(7, 3, 17, 0x9F));
 }
@@ -294,7 +296,8 @@ TEST_F(BrimSetTest, RefusesAConfigurationOfAnotherSize) {
     screen().ClrScr();
     ASSERT_EQ(Run(""), 0) << size;
     EXPECT_EQ(ReadFile("Brimlet.Cfg"), bytes);
-    EXPECT_TRUE(ScreenHas("\xFA Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xFA"));
+    EXPECT_TRUE(
+        ScreenHas("\xFA Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xFA"));
     EXPECT_TRUE(ScreenHas("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA"));
   }
 }

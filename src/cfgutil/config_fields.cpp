@@ -21,9 +21,9 @@ const std::array<ColourEntry, kColourEntries> kColourEntryTable{{
 }};
 
 const std::array<const char*, 15> kColourNames{
-    "Blue",      "Green",      "Cyan",      "Red",      "Magenta",      "Brown",  "LightGray",
-    "DarkGray",  "LightBlue",  "LightGreen", "LightCyan", "LightRed", "LightMagenta", "Yellow",
-    "White"};
+    "Blue",      "Green",     "Cyan",         "Red",       "Magenta",
+    "Brown",     "LightGray", "DarkGray",     "LightBlue", "LightGreen",
+    "LightCyan", "LightRed",  "LightMagenta", "Yellow",    "White"};
 
 namespace {
 
@@ -49,12 +49,9 @@ int64_t ReadWholeNumber(const std::string& text) {
   for (; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     int digit;
-    if (std::isdigit(c))
-      digit = c - '0';
-    else if (base == 16 && std::isxdigit(c))
-      digit = std::toupper(c) - 'A' + 10;
-    else
-      return 0;
+    if (std::isdigit(c)) digit = c - '0';
+    else if (base == 16 && std::isxdigit(c)) digit = std::toupper(c) - 'A' + 10;
+    else return 0;
     value = std::min<int64_t>(value * base + digit, int64_t{1} << 40);
   }
   return negative ? -value : value;
@@ -110,7 +107,8 @@ void EditShortText(std::string& field, const std::string& title) { EditText(fiel
 
 void EditSysopSecurity(uint16_t& value) {
   std::string text = EditNumberText(1, 5, value);
-  if (!text.empty()) value = static_cast<uint16_t>(std::clamp<int64_t>(ReadWholeNumber(text), 0, 65535));
+  if (!text.empty())
+    value = static_cast<uint16_t>(std::clamp<int64_t>(ReadWholeNumber(text), 0, 65535));
 }
 
 void EditMaxMsgLength(uint8_t& value) {
@@ -130,10 +128,8 @@ void EditStrikeSymbol(char& symbol) {
 void FlipToggle(uint8_t& toggle) { toggle = toggle == 0 ? 1 : 0; }
 
 void SwitchBulletinMode(uint8_t& mode) {
-  if (mode == 1)
-    mode = 2;
-  else if (mode == 2)
-    mode = 1;
+  if (mode == 1) mode = 2;
+  else if (mode == 2) mode = 1;
 }
 
 void ColourPicker(int entry, ConfigRecord& config) {

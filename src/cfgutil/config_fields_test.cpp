@@ -7,8 +7,8 @@
 namespace {
 
 std::string X(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-const std::string kDown = X(plat::kScanDown), kUp = X(plat::kScanUp), kEnter = "\r",
-                  kEsc = "\x1B", kBs = "\b", kCtrlY = "\x19";
+const std::string kDown = X(plat::kScanDown), kUp = X(plat::kScanUp), kEnter = "\r", kEsc = "\x1B",
+                  kBs = "\b", kCtrlY = "\x19";
 
 using ConfigFieldsTest = SimPcTest;
 
@@ -42,11 +42,14 @@ TEST_F(ConfigFieldsTest, MaxMsgLengthIsKeptWithinOneToFifteen) {
     std::string keys;
     uint8_t after;
   } cases[] = {
-      {10, kCtrlY + "0" + kEnter, 1},   {10, kCtrlY + "20" + kEnter, 15},
-      {10, kCtrlY + "256" + kEnter, 15}, {10, kCtrlY + "7" + kEnter, 7},
-      {10, kCtrlY + "x" + kEnter, 1},   {10, kCtrlY + kEnter, 10},
-      {0, kCtrlY + kEnter, 1},  // an emptied field still brings a damaged value into range
-      {200, kEsc, 15},          // the old text is read back as it stands
+      {10, kCtrlY + "0" + kEnter, 1},
+      {10, kCtrlY + "20" + kEnter, 15},
+      {10, kCtrlY + "256" + kEnter, 15},
+      {10, kCtrlY + "7" + kEnter, 7},
+      {10, kCtrlY + "x" + kEnter, 1},
+      {10, kCtrlY + kEnter, 10},
+      {0, kCtrlY + kEnter, 1},    // an emptied field still brings a damaged value into range
+      {200, kEsc, 15},            // the old text is read back as it stands
       {10, "1234" + kEnter, 15},  // three wide: "10" and "1" make 101
   };
   for (const auto& c : cases) {
@@ -101,7 +104,9 @@ TEST_F(ConfigFieldsTest, TextFieldsSitInThePromptBox) {
   EXPECT_THROW(EditLongText(name, "BBS Name", false), std::runtime_error);
   EXPECT_EQ(Text(14, 12, 11), "Noname BBS\xB0");
   EXPECT_EQ(Text(14, 12 + 57, 2), "\xB0 ");  // 58 wide: columns 12 to 69
-  EXPECT_EQ(Text(12, 12, 10), "\xDD" "BBS Name\xDE");
+  EXPECT_EQ(Text(12, 12, 10),
+            "\xDD"
+            "BBS Name\xDE");
 
   std::string cr = "\x01";
   EXPECT_THROW(EditShortText(cr, "C/R String"), std::runtime_error);
@@ -174,8 +179,9 @@ TEST_F(ColourPickerTest, DrawsSwatchesAndNames) {
   pc_.SetTimeLimitMs(1000);
   config.ColorLinesLight = 9;
   EXPECT_THROW(ColourPicker(2, config), std::runtime_error);
-  EXPECT_NE(screen().RowText(25).find("[Lines (Light)] Select color you wish to use with cursor keys"),
-            std::string::npos);
+  EXPECT_NE(
+      screen().RowText(25).find("[Lines (Light)] Select color you wish to use with cursor keys"),
+      std::string::npos);
   EXPECT_EQ(screen().CharAt(14, 5), 0xDB);
   EXPECT_EQ(screen().CharAt(32, 21), 0xDB);  // 17 rows by 19 columns
   const struct {

@@ -34,8 +34,8 @@ void ConfigFile::Open() {
     return;
   }
   if (FileSizeOf(name) != static_cast<int32_t>(kConfigRecordSize))
-    Refuse("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " +
-               ProgramName + " v" + ProgramVersion + " \xFA",
+    Refuse("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " + ProgramName +
+               " v" + ProgramVersion + " \xFA",
            "\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
   file_ = plat::DosFile(plat::Pc().dos(), name, plat::DosFile::Mode::kReadWrite);
   ConfigBytes bytes;

@@ -28,8 +28,7 @@ NoteRecord ReadNote(const RecordFile& file, int64_t n) {
   std::optional<NoteRecord> note = ReadRecord<NoteRecord>(file, n);
   if (!note) {
     // The file was deleted or cut while the reader had it.
-    throw plat::RunError(file.Exists() ? plat::kErrDiskRead : plat::kErrFileNotFound,
-                         file.Path());
+    throw plat::RunError(file.Exists() ? plat::kErrDiskRead : plat::kErrFileNotFound, file.Path());
   }
   return *note;
 }

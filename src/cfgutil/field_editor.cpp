@@ -7,15 +7,19 @@ namespace {
 constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlY = 25;
 
 bool IgnoredControl(int key) {
-  return (key >= 1 && key <= 7) || (key >= 9 && key <= 12) || (key >= 14 && key <= 24) ||
-         key == 26;
+  return (key >= 1 && key <= 7) || (key >= 9 && key <= 12) || (key >= 14 && key <= 24) || key == 26;
 }
 
 class Field {
  public:
   Field(uint8_t fill, int width, uint8_t textColour, uint8_t fillColour)
-      : s_(plat::Pc().screen()), x0_(s_.WhereX()), y0_(s_.WhereY()), fill_(fill), width_(width),
-        textColour_(textColour), fillColour_(fillColour) {}
+      : s_(plat::Pc().screen()),
+        x0_(s_.WhereX()),
+        y0_(s_.WhereY()),
+        fill_(fill),
+        width_(width),
+        textColour_(textColour),
+        fillColour_(fillColour) {}
 
   void Start(const std::string& value) {
     Fill(width_);
@@ -25,8 +29,12 @@ class Field {
     pos_ = Len() + 1;
   }
 
-  void Left() { if (pos_ > 1) Place(--pos_); }
-  void Right() { if (pos_ <= Len()) Place(++pos_); }
+  void Left() {
+    if (pos_ > 1) Place(--pos_);
+  }
+  void Right() {
+    if (pos_ <= Len()) Place(++pos_);
+  }
   void Home() { Place(pos_ = 1); }
   void End() { Place(pos_ = Len() + 1); }
 
@@ -119,12 +127,9 @@ void FieldEditor(std::string& value, uint8_t fill, int width, uint8_t textColour
       continue;  // an extended key is handled and forgotten, whatever its scan code
     }
     if (IgnoredControl(key)) continue;
-    if (key == kCtrlY)
-      field.Clear();
-    else if (key == kBackspace)
-      field.Backspace();
-    else if (key != kEnter && key != kEsc)
-      field.Insert(static_cast<uint8_t>(key));
+    if (key == kCtrlY) field.Clear();
+    else if (key == kBackspace) field.Backspace();
+    else if (key != kEnter && key != kEsc) field.Insert(static_cast<uint8_t>(key));
   }
   if (key == kEnter) value = field.text();
   plat::Pc().screen().TextBackground(0);

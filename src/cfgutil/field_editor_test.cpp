@@ -40,8 +40,8 @@ TEST_F(FieldEditorTest, KeyRules) {
   } cases[] = {
       {"typing appends", "", 10, "abc" + kEnter, "abc"},
       {"the width's worth and one more", "", 58, full58 + "b" + kEnter, full58},
-      {"home, del and a character at the start", "", 58,
-       Keys({full58, kHome, kDel, "X", kEnter}), "X" + std::string(57, 'a')},
+      {"home, del and a character at the start", "", 58, Keys({full58, kHome, kDel, "X", kEnter}),
+       "X" + std::string(57, 'a')},
       {"ctrl-y then enter empties", "old", 10, kCtrlY + kEnter, ""},
       {"ctrl-y then esc keeps the old value", "old", 10, kCtrlY + kEsc, "old"},
       {"esc drops what was typed", "old", 10, "new" + kEsc, "old"},
@@ -54,10 +54,12 @@ TEST_F(FieldEditorTest, KeyRules) {
       {"left stops at the start", "ab", 10, Keys({kLeft, kLeft, kLeft, "X", kEnter}), "Xab"},
       {"end goes after the text", "ab", 10, kHome + kEnd + "X" + kEnter, "abX"},
       {"del inside the text", "abcd", 10, kHome + kRight + kDel + kEnter, "acd"},
-      {"tab and control codes are ignored", "", 10, "\t\x01\x07\x0A\x0B\x0C\x0E\x18\x1A" + kEnter, ""},
+      {"tab and control codes are ignored", "", 10, "\t\x01\x07\x0A\x0B\x0C\x0E\x18\x1A" + kEnter,
+       ""},
       {"codes 28-31 and 127-255 are characters", "", 10, "\x1C\x1F\x7F\xFF\xB0" + kEnter,
        "\x1C\x1F\x7F\xFF\xB0"},
-      {"other extended keys do nothing", "ab", 10, X(plat::kScanUp) + X(plat::kScanF1) + kEnter, "ab"},
+      {"other extended keys do nothing", "ab", 10, X(plat::kScanUp) + X(plat::kScanF1) + kEnter,
+       "ab"},
       {"a scan code of 13 or 27 does not end the edit", "ab", 10, X(13) + X(27) + "c" + kEnter,
        "abc"},
       {"a longer value takes nothing more", "abcdef", 3, "x" + kEnter, "abcdef"},
@@ -70,8 +72,8 @@ TEST_F(FieldEditorTest, KeyRules) {
 TEST_F(FieldEditorTest, DrawsTextOverFillAndRefillsFreedPlaces) {
   EXPECT_EQ(Edit("abcd", 8, kHome + kDel + kEnd + kBs + kEnter), "bc");
   EXPECT_EQ(Text(10, 5, 8), "bc\xB0\xB0\xB0\xB0\xB0\xB0");
-  EXPECT_TRUE(RunHasAttr(10, 5, 2, 0x9F));  // white on light blue
-  EXPECT_TRUE(RunHasAttr(10, 7, 6, 0x91));  // blue fill on light blue
+  EXPECT_TRUE(RunHasAttr(10, 5, 2, 0x9F));   // white on light blue
+  EXPECT_TRUE(RunHasAttr(10, 7, 6, 0x91));   // blue fill on light blue
   EXPECT_EQ(screen().TextAttr() & 0x70, 0);  // background black afterwards
 
   EXPECT_EQ(Edit("abc", 6, kCtrlY + kEnter), "");

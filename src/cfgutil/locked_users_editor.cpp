@@ -93,8 +93,8 @@ void RunLockedUsersEditor() {
     }
     screen.GotoXY(2, k);
     screen.TextBackground(1);
-    FieldEditor(slots[k - 1].LockedName, kFieldFill, static_cast<int>(kNameWidth),
-                kFieldTextColour, kFieldFillColour);
+    FieldEditor(slots[k - 1].LockedName, kFieldFill, static_cast<int>(kNameWidth), kFieldTextColour,
+                kFieldFillColour);
     screen.TextBackground(0);
     screen.TextColor(15);
     StoreSlot(file, slots, k);

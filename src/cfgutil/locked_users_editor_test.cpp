@@ -14,7 +14,8 @@ class LockedUsersEditorTest : public SteppedPcDirTest {
   std::vector<std::string> Names() const {
     std::string file = ReadFile("NoNote.cfg");
     std::vector<std::string> names;
-    for (std::size_t at = 0; at + kLockedUserRecordSize <= file.size(); at += kLockedUserRecordSize) {
+    for (std::size_t at = 0; at + kLockedUserRecordSize <= file.size();
+         at += kLockedUserRecordSize) {
       LockedUserBytes b;
       std::copy_n(file.begin() + at, b.size(), b.begin());
       names.push_back(LockedUserRecord::FromBytes(b).LockedName);
@@ -45,11 +46,16 @@ TEST_F(LockedUsersEditorTest, FirstUseCreatesTheFileAndShowsEmptySlots) {
 
 TEST_F(LockedUsersEditorTest, EachChangeIsWrittenAtOnce) {
   pc_.Steps({
-      "\r", "John Smith\r",                 // slot 1
-      kDown + "\r", std::string(37, 'x') + "\r",  // slot 2: the 37th key is ignored
-      kDown + "\r", "Temp\r",               // slot 3
-      "\r", "\x19\r",                       // Ctrl-Y and Enter empty slot 3
-      kUp + kUp + "\r", "Nobody\x1b",       // Esc leaves slot 1 as it was
+      "\r",
+      "John Smith\r",  // slot 1
+      kDown + "\r",
+      std::string(37, 'x') + "\r",  // slot 2: the 37th key is ignored
+      kDown + "\r",
+      "Temp\r",  // slot 3
+      "\r",
+      "\x19\r",  // Ctrl-Y and Enter empty slot 3
+      kUp + kUp + "\r",
+      "Nobody\x1b",  // Esc leaves slot 1 as it was
       "\x1b",
   });
   RunLockedUsersEditor();

@@ -69,9 +69,8 @@ TEST_F(RaImportTest, AnythingUnusableKeepsTheDefaults) {
   WriteFile("short/Config.Ra", RaConfig("X", "B", "S", kRaConfigSize - 1));
   WriteFile("long/Config.Ra", RaConfig("X", "B", "S", kRaConfigSize + 1));
   std::filesystem::create_directories(Path("none"));
-  const std::optional<std::string> settings[] = {std::nullopt, "", dir_ + "/short",
-                                                 dir_ + "/long", dir_ + "/none",
-                                                 dir_ + "/missing"};
+  const std::optional<std::string> settings[] = {
+      std::nullopt, "", dir_ + "/short", dir_ + "/long", dir_ + "/none", dir_ + "/missing"};
   for (const auto& ra : settings) {
     pc_.dos().SetEnv("RA", ra);
     ConfigRecord c = Import();

@@ -18,7 +18,6 @@
 
 class SteppedPc : public plat::SimPlatform {
  public:
-
   void Steps(std::initializer_list<std::string> steps) { steps_.assign(steps); }
   bool StepsLeft() const { return !steps_.empty(); }
   const std::vector<plat::Screen>& Shots() const { return shots_; }

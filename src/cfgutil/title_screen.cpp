@@ -29,10 +29,8 @@ void RandomRule(int row) {
 
 // The product name in block letters, five rows high; "#" marks a solid cell.
 constexpr std::array<const char*, 5> kLogo{
-    "####  ####  ###  #   #  #      #####  #####",
-    "#   # #   #  #   ## ##  #      #        #  ",
-    "####  ####   #   # # #  #      ####     #  ",
-    "#   # #  #   #   #   #  #      #        #  ",
+    "####  ####  ###  #   #  #      #####  #####", "#   # #   #  #   ## ##  #      #        #  ",
+    "####  ####   #   # # #  #      ####     #  ", "#   # #  #   #   #   #  #      #        #  ",
     "####  #   # ###  #   #  #####  #####    #  ",
 };
 constexpr int kLogoTop = 8;

@@ -71,12 +71,9 @@ void HideCursor() {
 }
 
 void ShowCursor() {
-  if (Toolkit.videoMode >= 0 && Toolkit.videoMode <= 3)
-    Scr().SetCursorShape(6, 7);
-  else if (Toolkit.videoMode == 7)
-    Scr().SetCursorShape(12, 13);
-  else
-    Scr().SetCursorShape(1, 13);
+  if (Toolkit.videoMode >= 0 && Toolkit.videoMode <= 3) Scr().SetCursorShape(6, 7);
+  else if (Toolkit.videoMode == 7) Scr().SetCursorShape(12, 13);
+  else Scr().SetCursorShape(1, 13);
 }
 
 void WriteAt(int row, int column, uint8_t attr, const std::string& text) {
@@ -157,10 +154,8 @@ int RunList(ListKind kind, int current, const MenuTable& table, int count, int c
     }
     if (key == plat::kScanUp || key == plat::kScanDown) {
       Recolour(row + current - 1, hlColumn, 1, hlWidth, normalAttr);
-      if (key == plat::kScanUp)
-        current = current == 1 ? count : current - 1;
-      else
-        current = current == count ? 1 : current + 1;
+      if (key == plat::kScanUp) current = current == 1 ? count : current - 1;
+      else current = current == count ? 1 : current + 1;
       Recolour(row + current - 1, hlColumn, 1, hlWidth, highlightAttr);
     }
   }
@@ -214,8 +209,6 @@ void HelpLine(const std::string& text) {
 void PromptBox(const std::string& title) { DrawPromptBox(10, 62, title); }
 void WidePromptBox(const std::string& title) { DrawPromptBox(5, 72, title); }
 
-void SaveScreenStash() {
-  std::memcpy(Toolkit.stash.data(), Scr().Memory(), Toolkit.stash.size());
-}
+void SaveScreenStash() { std::memcpy(Toolkit.stash.data(), Scr().Memory(), Toolkit.stash.size()); }
 
 void RestoreScreenStash() { Scr().PokeMemory(Toolkit.stash.data(), Toolkit.stash.size()); }

@@ -27,7 +27,7 @@ TEST_F(ToolkitTest, HalfBlockBoxDrawsFrameAndFill) {
   EXPECT_TRUE(RunHasAttr(3, 10, 6, 0x01));
   EXPECT_EQ(Attr(10, 4), 0x01);
   EXPECT_TRUE(RunHasAttr(4, 11, 4, 0x0F));
-  EXPECT_EQ(screen().CharAt(9, 4), PatternChar(9, 4));    // nothing outside the box
+  EXPECT_EQ(screen().CharAt(9, 4), PatternChar(9, 4));  // nothing outside the box
   EXPECT_EQ(screen().CharAt(16, 4), PatternChar(16, 4));
   EXPECT_EQ(screen().CursorCol(), 1);
   EXPECT_EQ(screen().CursorRow(), 1);
@@ -123,10 +123,8 @@ class ListTest : public ToolkitTest {
  protected:
   void Script(const std::vector<int>& script) {
     for (int k : script)
-      if (k < 0)
-        Ext(static_cast<uint8_t>(-k));
-      else
-        keys().Type(std::string(1, static_cast<char>(k)));
+      if (k < 0) Ext(static_cast<uint8_t>(-k));
+      else keys().Type(std::string(1, static_cast<char>(k)));
   }
 };
 
@@ -209,7 +207,9 @@ TEST_F(ToolkitTest, PromptBoxesFrameTheirTitleAndLeaveTheirInsideAsWindow) {
   PromptBox("BBS Name");
   EXPECT_EQ(screen().CharAt(10, 12), 0xDB);
   EXPECT_EQ(screen().CharAt(71, 16), 0xDB);
-  EXPECT_EQ(Text(12, 12, 10), "\xDD" "BBS Name\xDE");
+  EXPECT_EQ(Text(12, 12, 10),
+            "\xDD"
+            "BBS Name\xDE");
   EXPECT_EQ(Attr(12, 12), 0x01);
   EXPECT_EQ(Attr(21, 12), 0x01);
   EXPECT_EQ(Attr(73, 13), kShadowAttr);

@@ -35,12 +35,12 @@ TEST_F(FileTests, SizesFilesAndNothingElse) {
     int32_t size;
   } cases[] = {
       {"empty.dat", true, 0},
-      {"BRIMLET.CFG", true, 461},           // any letter case
+      {"BRIMLET.CFG", true, 461},  // any letter case
       {dir_ + "/brimlet.cfg", true, 461},
-      {"C:\\BRIMLET.CFG", false, -1},       // the drive is the root, not this directory
+      {"C:\\BRIMLET.CFG", false, -1},  // the drive is the root, not this directory
       {"missing.dat", false, -1},
-      {"NODE1", false, -1},                 // a directory
-      {"*.cfg", false, -1},                 // wildcards never match
+      {"NODE1", false, -1},  // a directory
+      {"*.cfg", false, -1},  // wildcards never match
       {"BRIMLET.CF?", false, -1},
       {"", false, -1},
   };

@@ -30,7 +30,8 @@ std::string ConvertPipeCodes(std::string text, bool toAnsi) {
   if (text.empty()) return text;
   const bool colour = toAnsi && Config.PipeCodes != 0;
   for (int n = 1; n <= 15; ++n) {
-    const std::string code = {'|', static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    const std::string code = {'|', static_cast<char>('0' + n / 10),
+                              static_cast<char>('0' + n % 10)};
     const std::string replacement = colour ? AnsiForeground(n) : "";
     std::size_t from = 0;
     for (std::size_t at; (at = text.find(code, from)) != std::string::npos;) {

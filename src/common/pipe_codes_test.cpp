@@ -7,10 +7,23 @@
 namespace {
 
 TEST(AnsiColours, MapPcColoursToSequences) {
-  const char* fg[] = {"",           "\x1b[0;34m", "\x1b[0;32m", "\x1b[0;36m", "\x1b[0;31m",
-                      "\x1b[0;35m", "\x1b[0;33m", "\x1b[0;37m", "\x1b[1;30m", "\x1b[1;34m",
-                      "\x1b[1;32m", "\x1b[1;36m", "\x1b[1;31m", "\x1b[1;35m", "\x1b[1;33m",
-                      "\x1b[1;37m", ""};
+  const char* fg[] = {"",
+                      "\x1b[0;34m",
+                      "\x1b[0;32m",
+                      "\x1b[0;36m",
+                      "\x1b[0;31m",
+                      "\x1b[0;35m",
+                      "\x1b[0;33m",
+                      "\x1b[0;37m",
+                      "\x1b[1;30m",
+                      "\x1b[1;34m",
+                      "\x1b[1;32m",
+                      "\x1b[1;36m",
+                      "\x1b[1;31m",
+                      "\x1b[1;35m",
+                      "\x1b[1;33m",
+                      "\x1b[1;37m",
+                      ""};
   for (int c = 0; c <= 16; ++c) EXPECT_EQ(AnsiForeground(c), fg[c]) << c;
   EXPECT_EQ(AnsiForeground(-1), "");
   const char* bg[] = {"",         "\x1b[44m", "\x1b[42m", "\x1b[46m", "\x1b[41m",
@@ -53,9 +66,9 @@ TEST(StripCtrlKX, RemovesEveryPairInEitherCase) {
   const struct {
     std::string text, result;
   } cases[] = {
-      {"a\x0bXb", "ab"},         {"a\x0bxb", "ab"},   {"\x0b\x0bXX", ""},
-      {"\x0bX\x0bx\x0bX", ""},   {"\x0b", "\x0b"},    {"\x0bY", "\x0bY"},
-      {"X\x0b", "X\x0b"},        {"", ""},            {"\x0b\x0b\x0bx", "\x0b\x0b"},
+      {"a\x0bXb", "ab"},       {"a\x0bxb", "ab"}, {"\x0b\x0bXX", ""},
+      {"\x0bX\x0bx\x0bX", ""}, {"\x0b", "\x0b"},  {"\x0bY", "\x0bY"},
+      {"X\x0b", "X\x0b"},      {"", ""},          {"\x0b\x0b\x0bx", "\x0b\x0b"},
   };
   for (const auto& c : cases) EXPECT_EQ(StripCtrlKX(c.text), c.result);
 }

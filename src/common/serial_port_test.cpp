@@ -35,7 +35,9 @@ TEST(SerialPort, SendsAndPurgesThroughTheFossil) {
   PortSendLine(1, "ATH0");
   PortPurgeOutput(1);
   PortSetDtr(1, true);
-  EXPECT_EQ(link.Sent(), "\xFE" "abATH0\r\n");
+  EXPECT_EQ(link.Sent(),
+            "\xFE"
+            "abATH0\r\n");
   EXPECT_EQ(link.Calls(), (std::vector<std::string>{"09", "06"}));
   EXPECT_EQ(link.DtrChanges(), std::vector<bool>{true});
 }

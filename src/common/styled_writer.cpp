@@ -9,7 +9,8 @@ namespace {
 
 std::string WithoutClearScreen(std::string text) {
   static const std::string kClear = "\x1b[2J";
-  for (std::size_t at; (at = text.find(kClear)) != std::string::npos;) text.erase(at, kClear.size());
+  for (std::size_t at; (at = text.find(kClear)) != std::string::npos;)
+    text.erase(at, kClear.size());
   return text;
 }
 

@@ -34,7 +34,7 @@ TEST_F(CallerTest, WriteStyledChangesColourWithTheCharacterClass) {
   } cases[] = {
       {"ABC123", 4, "\x1b[0;40mABC\x1b[1;36;40m1"},
       {"  Hi", 80, "  \x1b[0;40mH\x1b[1;37;40mi"},  // leading blanks before any colour
-      {"a b", 80, "\x1b[1;37;40ma b"},               // the blank keeps the colour
+      {"a b", 80, "\x1b[1;37;40ma b"},              // the blank keeps the colour
       {"x\xFE!9", 80, "\x1b[1;37;40mx\x1b[0;34;40m\xFE\x1b[1;34;40m!\x1b[1;36;40m9"},
       {"Hi", 0, ""},
       // Prepared ANSI: whole, uncoloured, uncut, without its screen clears.

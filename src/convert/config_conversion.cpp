@@ -3,8 +3,7 @@
 #include "formats/record_bytes.h"
 
 ConfigRecord ConvertLegacyConfig(const LegacyConfigRecord& old, std::string_view programName,
-                                 std::string_view programVersion,
-                                 std::string_view programAuthor) {
+                                 std::string_view programVersion, std::string_view programAuthor) {
   // Built from scratch: the bytes after every string's value are zeros.
   ConfigRecord r;
   std::string banner(programName);

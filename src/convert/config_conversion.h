@@ -8,5 +8,4 @@
 #include "formats/legacy_config_record.h"
 
 ConfigRecord ConvertLegacyConfig(const LegacyConfigRecord& old, std::string_view programName,
-                                 std::string_view programVersion,
-                                 std::string_view programAuthor);
+                                 std::string_view programVersion, std::string_view programAuthor);

@@ -46,8 +46,8 @@ TEST(ConvertLegacyConfig, EveryFieldLandsAtItsNewOffset) {
   // The strings keep their length byte and characters; what follows is zeros.
   const struct {
     std::size_t from, to, size;
-  } strings[] = {{81, 82, 61}, {142, 143, 61}, {203, 204, 61}, {264, 265, 61}, {325, 326, 11},
-                 {336, 359, 71}};
+  } strings[] = {{81, 82, 61},   {142, 143, 61}, {203, 204, 61},
+                 {264, 265, 61}, {325, 326, 11}, {336, 359, 71}};
   for (const auto& s : strings) {
     std::size_t len = in[s.from];
     EXPECT_EQ(0, std::memcmp(&in[s.from], &out[s.to], len + 1)) << "string at " << s.to;

@@ -43,8 +43,7 @@ void RunConverter() {
     f.Close();
   }
   if (size == static_cast<int64_t>(kConfigRecordSize)) {
-    Say("Version Converter Need Not Be Run, " + cfgName + " Is In v" + ProgramVersion +
-        " Format");
+    Say("Version Converter Need Not Be Run, " + cfgName + " Is In v" + ProgramVersion + " Format");
     return;
   }
   if (size != static_cast<int64_t>(kLegacyConfigRecordSize)) {

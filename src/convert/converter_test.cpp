@@ -41,9 +41,7 @@ class ConverterTest : public ::testing::Test {
     DriverStartup();
     InitCommonUnit();
   }
-  void TearDown() override {
-    pc_.screen().SetStreamSink(nullptr);
-  }
+  void TearDown() override { pc_.screen().SetStreamSink(nullptr); }
   std::string Contents(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -24,10 +24,10 @@ TEST_F(AliasTest, OffersTheBbsAliasOnlyWhenItDiffersFromTheName) {
     std::string bbsAlias, keys, alias;
     bool offered;
   } cases[] = {
-      {false, "Ghost", "Y", "", false},          // no EXITINFO.BBS, no question
-      {true, "John Doe", "Y", "", false},        // the same as FullName
-      {true, "JOHN DOE", "Y", "JOHN DOE", true}, // letter case counts
-      {true, "Ghost", "\ry", "Ghost", true},     // Enter alone is no answer
+      {false, "Ghost", "Y", "", false},           // no EXITINFO.BBS, no question
+      {true, "John Doe", "Y", "", false},         // the same as FullName
+      {true, "JOHN DOE", "Y", "JOHN DOE", true},  // letter case counts
+      {true, "Ghost", "\ry", "Ghost", true},      // Enter alone is no answer
       {true, "Ghost", "N", "", true},
   };
   Config.GetRaAlias = 1;
@@ -61,11 +61,11 @@ TEST_F(AliasTest, PickedAliasIsCheckedBelowSysopLevel) {
     bool sysop, refused;
   } cases[] = {
       {"Phantom", "Phantom", false, false},
-      {"", "John Doe", false, false},          // an empty answer gives the real name
-      {"TheSysop", "John Doe", false, true},   // an entry anywhere in the alias
+      {"", "John Doe", false, false},         // an empty answer gives the real name
+      {"TheSysop", "John Doe", false, true},  // an entry anywhere in the alias
       {"SYSOP2", "John Doe", false, true},
       {"sYSTEM oPERATOR", "John Doe", false, true},  // the configured SysopName
-      {"TheSysop", "TheSysop", true, false},   // a sysop's alias is never scanned
+      {"TheSysop", "TheSysop", true, false},         // a sysop's alias is never scanned
   };
   Config.PickAlias = 1;
   for (const auto& c : cases) {

@@ -80,12 +80,10 @@ void WriteBulletinFiles(OpenBulletins& files, const BulletinText& text) {
 void LogSavedNote(const std::string& alias, const Expressions& expressions) {
   LogCallerLine(" entered a note");
   if (!alias.empty()) LogLine(": Alias chosen : " + alias);
-  if (Config.DefinedEmotion == 0)
-    LogLine(": User Expressions not permitted (Configurable)");
+  if (Config.DefinedEmotion == 0) LogLine(": User Expressions not permitted (Configurable)");
   else if (expressions.UserDefined)
     LogLine(": Expressions chosen : " + expressions.Adverb + " " + expressions.Verb);
-  else
-    LogLine(": User chose not to define emotions");
+  else LogLine(": User chose not to define emotions");
 }
 
 }  // namespace

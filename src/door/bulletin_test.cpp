@@ -19,8 +19,8 @@ std::string Visible(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
     if (c == '\n') out += "\\n\n";
-    else if (c < 32 || c == 127) out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) +
-                                        "0123456789ABCDEF"[c & 15];
+    else if (c < 32 || c == 127)
+      out += "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
     else out += static_cast<char>(c);
   }
   return out;
@@ -144,12 +144,27 @@ TEST_F(BulletinTest, StoresTheRecordAndLogsTheSave) {
     std::string verb, adverb;
     std::vector<std::string> log;
   } cases[] = {
-      {false, false, "", {"murmurs", "happily", false}, "says", "",
+      {false,
+       false,
+       "",
+       {"murmurs", "happily", false},
+       "says",
+       "",
        {": John Doe entered a note", ": User Expressions not permitted (Configurable)"}},
-      {true, true, "Ghost", {"slurs", "drunkenly", true}, "slurs", "drunkenly",
+      {true,
+       true,
+       "Ghost",
+       {"slurs", "drunkenly", true},
+       "slurs",
+       "drunkenly",
        {": John Doe entered a note", ": Alias chosen : Ghost",
         ": Expressions chosen : drunkenly slurs"}},
-      {true, true, "John Doe", {"murmurs", "happily", false}, "murmurs", "happily",
+      {true,
+       true,
+       "John Doe",
+       {"murmurs", "happily", false},
+       "murmurs",
+       "happily",
        {": John Doe entered a note", ": Alias chosen : John Doe",
         ": User chose not to define emotions"}},
   };

@@ -25,8 +25,8 @@ void WriteReadingPause(BulletinText& out, int pause) {
   out.Ansi += "\x1b[s\x1b[37;1mReading Pause: " + Fg(Config.ColorUserName);
   for (int n = pause; n >= 1; --n) {
     const std::string digits = std::to_string(n);
-    out.Ansi += digits + "\x1b[K" + Config.DelayString + "\x1b[" +
-                std::to_string(digits.size()) + "D";
+    out.Ansi +=
+        digits + "\x1b[K" + Config.DelayString + "\x1b[" + std::to_string(digits.size()) + "D";
   }
   out.Ansi += "\x1b[u\x1b[K";
 }

@@ -26,7 +26,7 @@ struct BulletinEntry {
   bool UsePair = false;      // false: the note "says"
   bool Abortable = true;
   int ReadingPause = 0;
-  std::string Time, Date;    // TimeString12 and DateString of the save
+  std::string Time, Date;  // TimeString12 and DateString of the save
 };
 
 struct BulletinText {

@@ -48,9 +48,9 @@ TEST_F(CensorTest, ListFileEdgeCases) {
     std::string bytes;
     std::vector<std::string> entries;
   } cases[] = {
-      {"", {""}},                       // an empty file: one empty entry
-      {"darn", {"darn"}},               // no line end after the last line
-      {"a\nb\r\n", {"a", "b"}},         // LF and CR LF alike
+      {"", {""}},                // an empty file: one empty entry
+      {"darn", {"darn"}},        // no line end after the last line
+      {"a\nb\r\n", {"a", "b"}},  // LF and CR LF alike
       {"\r\n", {""}},
       {std::string(100000, 'x'), {std::string(30, 'x')}},
   };

@@ -58,7 +58,8 @@ TEST_F(DoorChecks, StatusBarLayout) {
        at(at(at(at(base, 2, "Ghost  John Doe"), 49, "Locked"), 61, "Local"), 74, "00045")},
       {true, "", true, 1, 12345, at(at(at(base, 2, "  John Doe"), 61, "38400"), 74, "12345")},
       {true, std::string(35, 'A'), true, 1, 1,
-       at(at(at(at(base, 2, std::string(35, 'A') + "  John Doe"), 56, "ANSi"), 61, "38400"), 74, "00001")},
+       at(at(at(at(base, 2, std::string(35, 'A') + "  John Doe"), 56, "ANSi"), 61, "38400"), 74,
+          "00001")},
   };
   for (const Case& c : cases) {
     DoorState.HaveExitInfo = c.exitInfo;
@@ -155,7 +156,7 @@ TEST(DoorTime, AnIdleCallerRunsOutOfTimeAtEveryWait) {
   struct Case {
     const char* wait;
     std::vector<std::pair<std::string, std::string>> keys;  // screen text, keys
-    std::string prompt;                                      // the last thing before the wait
+    std::string prompt;                                     // the last thing before the wait
   };
   const std::vector<Case> cases = {
       {"title screen", {}, "To Continue: "},

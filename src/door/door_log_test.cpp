@@ -29,7 +29,8 @@ TEST(DoorLog, FirstRunWritesTheHeadThenEveryRunItsStartLines) {
   second.caller().When("Read Current Message", "L");
   second.keys().When("Hang Up (Y/N)", "Y");
   ASSERT_EQ(second.Run(), 0);
-  EXPECT_EQ(second.Log(), "earlier lines\r\n" + kLight + "\r\n09:30 <> 03-04-94: John Doe ran Brimlet\r\n" +
+  EXPECT_EQ(second.Log(), "earlier lines\r\n" + kLight +
+                              "\r\n09:30 <> 03-04-94: John Doe ran Brimlet\r\n" +
                               "09:30 <> 03-04-94: John Doe elected to hangup\r\n");
 }
 
@@ -72,7 +73,8 @@ TEST(DoorLog, NodesStartingAtOnceWriteOneHeadAndWholeLines) {
     std::size_t end = log.find("\r\n", at);
     ASSERT_NE(end, std::string::npos);
     std::string line = log.substr(at, end - at);
-    bool known = line == kHeavy || line == kLight || line.find("Logfile created") != std::string::npos ||
+    bool known = line == kHeavy || line == kLight ||
+                 line.find("Logfile created") != std::string::npos ||
                  (line.rfind("09:30 <> 03-04-94: Node", 0) == 0 &&
                   (line.ends_with(std::string(150, 'x') + " line") ||
                    line.ends_with(std::string(150, 'x') + " ran Brimlet")));

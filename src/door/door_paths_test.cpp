@@ -17,7 +17,8 @@ TEST(DoorPaths, HomeDirectoryFromQuvel) {
       // The separator still follows a value cut at 60 characters.
       {std::string(70, 'a'), std::string(60, 'A') + "/"},
   };
-  for (const auto& [quvel, home] : cases) EXPECT_EQ(HomeDirFrom(quvel), home) << quvel.value_or("unset");
+  for (const auto& [quvel, home] : cases)
+    EXPECT_EQ(HomeDirFrom(quvel), home) << quvel.value_or("unset");
 }
 
 TEST(DoorPaths, DropDirectoryParameter) {

@@ -59,8 +59,8 @@ void CheckConfigFile() {
   }
   if (FileSizeOf(path) != kConfigSize) {
     SayLocal("");
-    SayLocal("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " + ProgramName +
-        " v" + ProgramVersion + " \xFA");
+    SayLocal("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " +
+             ProgramName + " v" + ProgramVersion + " \xFA");
     SayLocal("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
     Refuse();
   }
@@ -84,7 +84,8 @@ DorinfoFields ReadDropFile(const std::optional<std::string>& named) {
   DorinfoFields fields = ReadDorinfo(*path);
   if (fields.LinesFound < kDorinfoLines) {
     SayLocal("\xFA " + *path + " is incomplete \xFA");
-    SayLocal("\xFA It holds " + std::to_string(fields.LinesFound) + " lines; the door needs all 12 \xFA");
+    SayLocal("\xFA It holds " + std::to_string(fields.LinesFound) +
+             " lines; the door needs all 12 \xFA");
     Refuse();
   }
   return fields;
@@ -190,8 +191,8 @@ void OpenCallerLink() {
 void ReportSystem() {
   switch (DriverState.Multitasker) {
     case MtDesqview:
-      WriteStyledLocal("\xFA DESQview Detected (Window " + std::to_string(DriverState.DesqviewWindow) +
-                       " ) \xFA");
+      WriteStyledLocal("\xFA DESQview Detected (Window " +
+                       std::to_string(DriverState.DesqviewWindow) + " ) \xFA");
       break;
     case MtOs2: WriteStyledLocal("\xFA OS/2 Detected \xFA"); break;
     case MtWindows: WriteStyledLocal("\xFA Windows Detected \xFA"); break;
@@ -206,8 +207,8 @@ void ReportSystem() {
 
 void DoorStartup(const std::vector<std::string>& args, const CallerKnownHook& callerKnown) {
   plat::DosDateTime now = plat::Pc().clock().Now();
-  plat::Pc().Randomize(static_cast<uint32_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 +
-                                             now.hundredths));
+  plat::Pc().Randomize(static_cast<uint32_t>(
+      ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths));
   ShowBanner();
 
   DoorStateRecord& d = DoorState;

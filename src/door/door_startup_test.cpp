@@ -31,7 +31,8 @@ std::string Upper(std::string s) {
 
 TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
   const std::vector<Refusal> cases = {
-      {"no configuration", [](DoorRun&) {},
+      {"no configuration",
+       [](DoorRun&) {},
        {"\xFA Configuration File not found! Refer to Documentation \xFA", "\xFA Path: {home}"},
        false},
       {"configuration of the older size",
@@ -39,17 +40,23 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
        {"\xFA Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xFA",
         "\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA"},
        false},
-      {"no drop file", [](DoorRun&) {}, {"\xFA {drop}Dorinfo1.Def file can't be found \xFA"}, true,
+      {"no drop file",
+       [](DoorRun&) {},
+       {"\xFA {drop}Dorinfo1.Def file can't be found \xFA"},
+       true,
        false},
       {"drop file of 9 lines",
        [](DoorRun& r) { WriteFile(r.Drop("DORINFO1.DEF"), "A\nB\nC\nCOM1\n0\n0\nX\nY\nZ\n"); },
        {"{drop}Dorinfo1.Def is incomplete \xFA",
-        "\xFA It holds 9 lines; the door needs all 12 \xFA"}, true, false},
+        "\xFA It holds 9 lines; the door needs all 12 \xFA"},
+       true,
+       false},
       {"locked-users file of the wrong size",
        [](DoorRun& r) { WriteFile(r.Home("NoNote.Cfg"), std::string(7750, '\0')); },
        {"\xFA The file NoNote.CFG has an invalid file size.",
         "\xFA It is either corrupt, or in an invalid format."}},
-      {"caller without ANSI", [](DoorRun& r) { r.dorinfo().graphics = "0"; },
+      {"caller without ANSI",
+       [](DoorRun& r) { r.dorinfo().graphics = "0"; },
        {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"}},
       {"database not whole records",
        [](DoorRun& r) {
@@ -99,10 +106,8 @@ TEST(DoorStartup, GraphicsAndSecurityLinesMustStartWithANumber) {
     uint16_t securityLevel;
   };
   const std::vector<Case> cases = {
-      {"1", "high", 106, 0},
-      {"1", "", 106, 0},
-      {"ANSI", "100", 106, 0},
-      {"1 ANSI", " 100 (sysop)", 0, 100},
+      {"1", "high", 106, 0},   {"1", "", 106, 0},
+      {"ANSI", "100", 106, 0}, {"1 ANSI", " 100 (sysop)", 0, 100},
       {"1", "+250", 0, 250},
   };
   for (const Case& c : cases) {
@@ -159,7 +164,8 @@ TEST(DoorStartup, ARemoteCallerWithoutARateIsServedThroughTheLink) {
   run.caller().DropCarrierWhen("Make A Selection:");
   EXPECT_EQ(run.Run(), 0);
   EXPECT_NE(DriverState.BaudRate, 0);
-  EXPECT_NE(door_test::WithoutAnsi(run.caller().Sent()).find("Make A Selection:"), std::string::npos);
+  EXPECT_NE(door_test::WithoutAnsi(run.caller().Sent()).find("Make A Selection:"),
+            std::string::npos);
 }
 
 TEST(DoorStartup, BulletinBaseKeepsAPathWithoutExtension) {
@@ -178,13 +184,20 @@ TEST(DoorStartup, EveryPackagesDropFileStartsTheDoor) {
     int port;
   };
   const std::vector<Case> cases = {
-      {"enigma/remote", "Ghost Ghost", 1},     {"enigma/remote-0.4.0", "Ghost Ghost", 1},
-      {"enigma/sysop", "Ghost Ghost", 1},      {"mystic/local", "Ghost", 0},
-      {"mystic/remote", "Ghost", 1},           {"mystic/remote-dos", "Ghost", 1},
-      {"synchronet/local", "Ghost", 0},        {"synchronet/remote", "Ghost", 1},
-      {"synchronet/remote-dos", "Ghost", 1},   {"synchronet/remote-realname", "John O'reilly", 1},
-      {"synchronet/remote-lowercase", "Ghost", 1}, {"synchronet/sysop", "Ghost", 1},
-      {"wwiv/local", "Ghost", 0},              {"wwiv/remote", "Ghost", 1},
+      {"enigma/remote", "Ghost Ghost", 1},
+      {"enigma/remote-0.4.0", "Ghost Ghost", 1},
+      {"enigma/sysop", "Ghost Ghost", 1},
+      {"mystic/local", "Ghost", 0},
+      {"mystic/remote", "Ghost", 1},
+      {"mystic/remote-dos", "Ghost", 1},
+      {"synchronet/local", "Ghost", 0},
+      {"synchronet/remote", "Ghost", 1},
+      {"synchronet/remote-dos", "Ghost", 1},
+      {"synchronet/remote-realname", "John O'reilly", 1},
+      {"synchronet/remote-lowercase", "Ghost", 1},
+      {"synchronet/sysop", "Ghost", 1},
+      {"wwiv/local", "Ghost", 0},
+      {"wwiv/remote", "Ghost", 1},
       {"wwiv/remote-noalias", "John O'reilly", 1},
   };
   for (const Case& c : cases) {

@@ -11,30 +11,30 @@
 #include "platform/dos.h"
 
 // Declared lengths of the text fields.
-constexpr std::size_t kDoorPathLen = 60, kDoorNameLen = 60, kLastMinuteLen = 35,
-                      kBbsAliasLen = 35, kBulletinBaseLen = 35, kAliasEntryLen = 35;
+constexpr std::size_t kDoorPathLen = 60, kDoorNameLen = 60, kLastMinuteLen = 35, kBbsAliasLen = 35,
+                      kBulletinBaseLen = 35, kAliasEntryLen = 35;
 constexpr std::size_t kMaxAliasEntries = 100;
 
 struct DoorStateRecord {
-  std::string HomeDir;    // 60: QUVEL, upper-cased; empty or ending in a separator
-  std::string DropDir;    // 60: the /D: parameter, upper-cased; empty or ending in a separator
-  std::string FirstName;  // 60: drop file line 7, normalised
-  std::string LastName;   // 60: drop file line 8, normalised
-  std::string FullName;   // 60: FirstName, then " " + LastName when LastName is not empty
-  std::string Location;   // 60: drop file line 9, normalised
-  int16_t PortNumber = 0;      // 0: the caller sits at the local keyboard
+  std::string HomeDir;     // 60: QUVEL, upper-cased; empty or ending in a separator
+  std::string DropDir;     // 60: the /D: parameter, upper-cased; empty or ending in a separator
+  std::string FirstName;   // 60: drop file line 7, normalised
+  std::string LastName;    // 60: drop file line 8, normalised
+  std::string FullName;    // 60: FirstName, then " " + LastName when LastName is not empty
+  std::string Location;    // 60: drop file line 9, normalised
+  int16_t PortNumber = 0;  // 0: the caller sits at the local keyboard
   uint16_t ConnectRate = 0;
-  int16_t GraphicsMode = 0;    // 0 plain text, 1 ANSI
+  int16_t GraphicsMode = 0;  // 0 plain text, 1 ANSI
   uint16_t SecurityLevel = 0;
-  int16_t MinutesLeft = 0;     // counted down by CheckMinute
-  std::string LastMinute;      // 35: TimeString24 of the last count-down
-  std::string BbsAlias;        // 35: from EXITINFO.BBS
+  int16_t MinutesLeft = 0;  // counted down by CheckMinute
+  std::string LastMinute;   // 35: TimeString24 of the last count-down
+  std::string BbsAlias;     // 35: from EXITINFO.BBS
   bool HaveExitInfo = false;
-  std::string BbsName;         // 60: from the configuration
-  std::string SysopName;       // 60: from the configuration
-  std::string BulletinBase;    // 35: BulletinFile of the configuration, or the product name
-  bool MayEnterNote = true;    // false for a caller in the locked-users file
-  uint16_t EntryCount = 0;     // note entries started in this call (the menu's E)
+  std::string BbsName;       // 60: from the configuration
+  std::string SysopName;     // 60: from the configuration
+  std::string BulletinBase;  // 35: BulletinFile of the configuration, or the product name
+  bool MayEnterNote = true;  // false for a caller in the locked-users file
+  uint16_t EntryCount = 0;   // note entries started in this call (the menu's E)
 
   // Unacceptable alias words from alias.Cfg, each at most 35 characters, at most 100 of them.
   // HaveAliasList is false when CheckAlias is off; an empty or missing file gives one empty

@@ -69,8 +69,8 @@ struct Dorinfo {
   std::string port = "COM1", rate = "38400 BAUD,N,8,1", first = "JOHN", last = "DOE",
               location = "SPRINGFIELD, IL", graphics = "1", security = "100", minutes = "45";
   std::string Text() const {
-    std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME", port, rate, "0", first, last,
-                                      location, graphics, security, minutes};
+    std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME",   port,     rate,     "0",
+                                      first,      last,    location, graphics, security, minutes};
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;

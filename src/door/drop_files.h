@@ -23,11 +23,11 @@ constexpr int64_t kExitInfoSize = 2363;
 constexpr std::size_t kExitInfoAliasOffset = 507;
 
 struct DorinfoFields {
-  std::string PortLine;    // line 4, at most 35 characters
-  std::string RateLine;    // line 5, at most 35
-  std::string FirstName;   // line 7, at most 60, as written
-  std::string LastName;    // line 8, at most 60
-  std::string Location;    // line 9, at most 60
+  std::string PortLine;   // line 4, at most 35 characters
+  std::string RateLine;   // line 5, at most 35
+  std::string FirstName;  // line 7, at most 60, as written
+  std::string LastName;   // line 8, at most 60
+  std::string Location;   // line 9, at most 60
   int16_t GraphicsMode = 0;
   uint16_t SecurityLevel = 0;
   std::string MinutesLine;  // line 12, at most 80

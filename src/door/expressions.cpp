@@ -2,24 +2,23 @@
 
 #include "common/config.h"
 #include "common/string_utils.h"
+#include "common/styled_writer.h"
 #include "door/carrier_check.h"
 #include "door/input_field.h"
-#include "common/styled_writer.h"
 #include "platform/platform.h"
 
 const std::array<std::string_view, 27> kVerbs = {
-    "murmurs",  "spits",   "declairs", "demands",   "whispers", "shouts",       "hurls",
-    "cries",    "utters",  "recites",  "affirms",   "mentions", "expresses",    "barks",
-    "whines",   "gurgles", "chokes",   "regurgitates", "snorts", "burps",       "sings",
-    "spews",    "yodles",  "barfs",    "prays",     "renounces", "begs"};
+    "murmurs", "spits",   "declairs", "demands",      "whispers",  "shouts",    "hurls",
+    "cries",   "utters",  "recites",  "affirms",      "mentions",  "expresses", "barks",
+    "whines",  "gurgles", "chokes",   "regurgitates", "snorts",    "burps",     "sings",
+    "spews",   "yodles",  "barfs",    "prays",        "renounces", "begs"};
 
 const std::array<std::string_view, 31> kAdverbs = {
-    "affectionally", "passionately", "gayly",       "painfully",     "happily",
-    "sadly",         "aggressively", "assertively", "angrily",       "sleepily",
-    "forcibly",      "actively",     "admirably",   "fearfully",     "timidly",
-    "boldly",        "courageously", "anguishly",   "distressfully", "easily",
-    "hostily",       "alarmingly",   "sheepishly",  "repulsively",   "joyfully",
-    "quietly",       "ambishiously", "hungrily",    "zestfully",     "unconciously",
+    "affectionally", "passionately", "gayly",        "painfully",  "happily",      "sadly",
+    "aggressively",  "assertively",  "angrily",      "sleepily",   "forcibly",     "actively",
+    "admirably",     "fearfully",    "timidly",      "boldly",     "courageously", "anguishly",
+    "distressfully", "easily",       "hostily",      "alarmingly", "sheepishly",   "repulsively",
+    "joyfully",      "quietly",      "ambishiously", "hungrily",   "zestfully",    "unconciously",
     "artificially"};
 
 namespace {
@@ -47,8 +46,7 @@ Expressions RandomExpressions() {
                                      now.hundredths));
   Expressions drawn;
   drawn.Verb = kVerbs[static_cast<std::size_t>(pc.Random(static_cast<int>(kVerbs.size())))];
-  drawn.Adverb =
-      kAdverbs[static_cast<std::size_t>(pc.Random(static_cast<int>(kAdverbs.size())))];
+  drawn.Adverb = kAdverbs[static_cast<std::size_t>(pc.Random(static_cast<int>(kAdverbs.size())))];
   return drawn;
 }
 

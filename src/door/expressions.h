@@ -10,9 +10,9 @@ extern const std::array<std::string_view, 27> kVerbs;
 extern const std::array<std::string_view, 31> kAdverbs;
 
 struct Expressions {
-  std::string Verb;         // up to 35 characters (30 are stored)
-  std::string Adverb;       // up to 35 characters (30 are stored)
-  bool UserDefined = false; // the caller typed this pair
+  std::string Verb;          // up to 35 characters (30 are stored)
+  std::string Adverb;        // up to 35 characters (30 are stored)
+  bool UserDefined = false;  // the caller typed this pair
 };
 
 // Seeds the random generator from the time of day and draws a verb (1 to 27) and an adverb

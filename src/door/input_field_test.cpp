@@ -18,7 +18,7 @@ TEST_F(InputFieldTest, ReadsAtMostWidthCharactersInAColouredField) {
   EXPECT_EQ(screen.RowText(3).substr(9, 6), "abcde ");
   for (int col = 10; col < 15; ++col) EXPECT_EQ(screen.AttrAt(col, 3), 0x4E) << col;
   EXPECT_EQ(screen.AttrAt(15, 3), 0x07);  // the field ends after width cells
-  EXPECT_EQ(screen.TextAttr(), 15);      // white on black afterwards
+  EXPECT_EQ(screen.TextAttr(), 15);       // white on black afterwards
 }
 
 TEST_F(InputFieldTest, ChoicesIgnoreOtherKeysEnterAndExtendedKeys) {

@@ -120,8 +120,8 @@ void AskHangUp() {
   SetColour(15);
   ClearScreen();
   PutLine("");
-  WriteStyled("Thank You For Using " + ProgramName + " v" + ProgramVersion + " - " + kFarewellCredit,
-              255);
+  WriteStyled(
+      "Thank You For Using " + ProgramName + " v" + ProgramVersion + " - " + kFarewellCredit, 255);
   PutLine("");
   PutLine("");
   LogCallerLine(" exited " + ProgramName);

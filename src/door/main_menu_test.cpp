@@ -27,8 +27,15 @@ TEST(MainMenu, OffersItsChoicesInOrder) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {true, {"\xDE" "E\xDD Enter A New Message", "\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet", "\xDEL\xDD Log Off Noname BBS"}},
-      {false, {"\xDE" "E\xDD Enter A New Message", "\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet"}},
+      {true,
+       {"\xDE"
+        "E\xDD Enter A New Message",
+        "\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet",
+        "\xDEL\xDD Log Off Noname BBS"}},
+      {false,
+       {"\xDE"
+        "E\xDD Enter A New Message",
+        "\xDER\xDD Read Current Message", "\xDEQ\xDD Quit Brimlet"}},
   };
   for (const Case& c : cases) {
     DoorRun run;
@@ -108,8 +115,10 @@ TEST(MainMenu, HangUpAsksFirst) {
   ASSERT_EQ(run.Run(), 0);
   std::string text = WithoutAnsi(run.caller().Sent());
   EXPECT_NE(text.find("\r\n   Hangup Aborted\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\n\r\n   Thank You For Using Brimlet and Calling Noname BBS\r\n   <CLICK>\r\n\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "\r\n\r\n   Thank You For Using Brimlet and Calling Noname BBS\r\n   <CLICK>\r\n\r\n"),
+      std::string::npos);
   EXPECT_FALSE(run.caller().HasCarrier());
   ASSERT_FALSE(run.caller().DtrChanges().empty());
   EXPECT_FALSE(run.caller().DtrChanges().front());
@@ -130,13 +139,16 @@ TEST(MainMenu, TheEighthNoteEntryOfACallIsRefused) {
   run.keys().When("Make A Selection", "Q");
   ASSERT_EQ(run.Run(), 0);
   std::string text = WithoutAnsi(run.caller().Sent());
-  EXPECT_NE(text.find("\xDE" "E\xDD Enter A New Message\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\xDE"
+                      "E\xDD Enter A New Message\r\n"),
+            std::string::npos);
   std::size_t refusals = 0, editors = 0;
   EXPECT_NE(text.find("\r\n\r\n\r\nTrying To find a good combination eh?\r\n"), std::string::npos);
   for (std::size_t at = text.find("Trying To find"); at != std::string::npos;
        at = text.find("Trying To find", at + 1))
     ++refusals;
-  for (std::size_t at = text.find("Save (Y/n)"); at != std::string::npos; at = text.find("Save (Y/n)", at + 1))
+  for (std::size_t at = text.find("Save (Y/n)"); at != std::string::npos;
+       at = text.find("Save (Y/n)", at + 1))
     ++editors;
   EXPECT_EQ(refusals, 2u);
   EXPECT_EQ(editors, 7u);

@@ -111,7 +111,8 @@ TEST_F(NoteDatabaseTest, EightNodesAppendingAtOnceLoseNothing) {
     ASSERT_TRUE(node >= 0 && node < kNodes) << note.AuthorName;
     int expectedLines = 1 + perNode[node]++ % 15;
     EXPECT_EQ(note.LineCount, expectedLines);
-    EXPECT_EQ(note.NoteLines[expectedLines - 1], note.AuthorName + " line " + std::to_string(expectedLines));
+    EXPECT_EQ(note.NoteLines[expectedLines - 1],
+              note.AuthorName + " line " + std::to_string(expectedLines));
   }
   for (int count : perNode) EXPECT_EQ(count, kNotes);
 }

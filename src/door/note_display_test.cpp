@@ -12,8 +12,8 @@ using door_test::WithoutAnsi;
 
 void StoreNote(DoorRun& run, const NoteRecord& note) {
   NoteBytes bytes = note.ToBytes();
-  door_test::WriteFile(run.Home("BRIMLET.DAT"),
-                       door_test::ReadFile(run.Home("BRIMLET.DAT")) + std::string(bytes.begin(), bytes.end()));
+  door_test::WriteFile(run.Home("BRIMLET.DAT"), door_test::ReadFile(run.Home("BRIMLET.DAT")) +
+                                                    std::string(bytes.begin(), bytes.end()));
 }
 
 NoteRecord Note(const std::string& alias, const std::string& adverb, const std::string& verb) {
@@ -47,7 +47,8 @@ TEST(NoteDisplay, WithoutANoteSaysSoAndLogsNothing) {
   run.keys().When("in order to read it!", "Q");
   int64_t before = run.pc().simClock().MonotonicMs();
   ASSERT_EQ(run.Run(), 0);
-  EXPECT_NE(WithoutAnsi(run.caller().Sent()).find("\r\n\r\n   A Note must exist in order to read it!\r\n"),
+  EXPECT_NE(WithoutAnsi(run.caller().Sent())
+                .find("\r\n\r\n   A Note must exist in order to read it!\r\n"),
             std::string::npos);
   EXPECT_GE(run.pc().simClock().MonotonicMs() - before, 2000);
   EXPECT_EQ(run.Log().find("browsed"), std::string::npos);
@@ -59,7 +60,8 @@ TEST(NoteDisplay, ShowsTheStoredNoteAsItWasSaved) {
     std::string saysLine;  // with the colours of name and expression
   };
   const std::vector<Case> cases = {
-      {Note("Ghost", "happily", "murmurs"), "\x1b[1;33;40m Ghost\x1b[1;37;40m happily murmurs:\r\n\r\n"},
+      {Note("Ghost", "happily", "murmurs"),
+       "\x1b[1;33;40m Ghost\x1b[1;37;40m happily murmurs:\r\n\r\n"},
       {Note("", "", "says"), "\x1b[1;33;40m Ann Author\x1b[1;37;40m says: \r\n\r\n"},
   };
   for (const Case& c : cases) {
@@ -72,11 +74,19 @@ TEST(NoteDisplay, ShowsTheStoredNoteAsItWasSaved) {
     EXPECT_EQ(text.find("Older"), std::string::npos);
     // The lines in the message colour, their own sequences sent as they are.
     EXPECT_NE(sent.find(" First line\r\n \x1b[1;31mRed\x1b[0;37m second\r\n"), std::string::npos);
-    // The bottom rule: 3 + 1 + 6 + 1 + 55 + 1 + 8 + 1 + 3 = 79 columns, with the stored time and date.
-    std::size_t rule = text.find("\xC4\xC4\xC4\xFE" "11:59p\xFE");
+    // The bottom rule: 3 + 1 + 6 + 1 + 55 + 1 + 8 + 1 + 3 = 79 columns, with the stored time and
+    // date.
+    std::size_t rule = text.find(
+        "\xC4\xC4\xC4\xFE"
+        "11:59p\xFE");
     ASSERT_NE(rule, std::string::npos);
     std::string line = text.substr(rule, text.find("\r\n", rule) - rule);
-    EXPECT_EQ(line, "\xC4\xC4\xC4\xFE" "11:59p\xFE" + std::string(55, '\xC4') + "\xFE" "12-31-99\xFE\xC4\xC4\xC4");
+    EXPECT_EQ(line,
+              "\xC4\xC4\xC4\xFE"
+              "11:59p\xFE" +
+                  std::string(55, '\xC4') +
+                  "\xFE"
+                  "12-31-99\xFE\xC4\xC4\xC4");
     EXPECT_NE(text.find("                           Press ENTER to continue: "), std::string::npos);
     EXPECT_NE(run.Log().find(": John Doe browsed current note\r\n"), std::string::npos);
   }
@@ -87,7 +97,8 @@ TEST(NoteDisplay, HeaderBarCarriesTheSysopsHeaderText) {
   run.config().HeaderText = "0123456789";
   StoreNote(run, Note("", "", "says"));
   std::string text = WithoutAnsi(ReadOnce(run));
-  EXPECT_NE(text.find(" Brimlet v0.60 " + std::string(53, ' ') + "0123456789 \r\n"), std::string::npos);
+  EXPECT_NE(text.find(" Brimlet v0.60 " + std::string(53, ' ') + "0123456789 \r\n"),
+            std::string::npos);
 }
 
 TEST(NoteDisplay, ANoteOfNoLinesAndADamagedLineCount) {
@@ -102,7 +113,8 @@ TEST(NoteDisplay, ANoteOfNoLinesAndADamagedLineCount) {
     std::size_t to = text.find("\xC4\xC4\xC4\xFE", from);
     std::string lines = text.substr(from, to - from);
     std::size_t shown = 0;
-    for (std::size_t at = lines.find(" L\r\n"); at != std::string::npos; at = lines.find(" L\r\n", at + 1))
+    for (std::size_t at = lines.find(" L\r\n"); at != std::string::npos;
+         at = lines.find(" L\r\n", at + 1))
       ++shown;
     EXPECT_EQ(shown, count == 0 ? 0u : 15u);
   }

@@ -74,8 +74,7 @@ class NoteScenario : public ::testing::Test {
     std::size_t ran = log.find(" ran Brimlet\r\n");
     if (ran == std::string::npos) return events;
     log.erase(0, ran + 14);
-    for (std::size_t at; (at = log.find("\r\n")) != std::string::npos; log.erase(0, at + 2))
-    {
+    for (std::size_t at; (at = log.find("\r\n")) != std::string::npos; log.erase(0, at + 2)) {
       const std::size_t stamp = std::min<std::size_t>(at, 17);
       events.push_back(log.substr(stamp, at - stamp));
     }

@@ -33,7 +33,7 @@ TEST_F(EditLineTest, WrapsTheLastWordOfAFullLine) {
     std::string start, keys, line, carry;
   } cases[] = {
       {a56 + " quick brown fo", "x", a56 + " quick brown", "fox"},
-      {a71, "b", a71, "b"},                               // no blank: the character alone moves
+      {a71, "b", a71, "b"},  // no blank: the character alone moves
       {a56 + " quick brown fo", " ", a56 + " quick brown fo", ""},  // a blank just ends the line
       {" " + std::string(70, 'a'), "b", " " + std::string(70, 'a'), "b"},  // never left empty
       {"", "hi\r", "hi", ""},
@@ -58,7 +58,7 @@ TEST_F(EditLineTest, StoresControlCodesOnlyWhenAllowed) {
   const struct {
     uint8_t key;
     bool plain, allowed;  // stored for a caller; with CtrlCodesAllowed or for a sysop
-  } cases[] = {{1, false, true}, {27, false, true}, {12, false, true}, {24, false, false},
+  } cases[] = {{1, false, true}, {27, false, true},     {12, false, true}, {24, false, false},
                {28, true, true}, {127 + 1, true, true}, {255, true, true}};
   for (const auto& c : cases) {
     const std::string key(1, static_cast<char>(c.key));

@@ -28,9 +28,17 @@ constexpr int kLogoCol = 14;
 
 // Block colour and half-block colour of each row: white at the top, through light cyan and
 // light blue, to a blue shadow.
-struct RowColours { uint8_t block, half; };
+struct RowColours {
+  uint8_t block, half;
+};
 constexpr std::array<RowColours, 7> kLogoColours = {{
-    {15, 15}, {11, 15}, {11, 15}, {9, 11}, {9, 11}, {9, 11}, {1, 1},
+    {15, 15},
+    {11, 15},
+    {11, 15},
+    {9, 11},
+    {9, 11},
+    {9, 11},
+    {1, 1},
 }};
 
 void WriteLogoRow(const char* row, RowColours colours) {

@@ -64,10 +64,8 @@ void ApplyColour(std::string_view p) {
         d.AnsiBold = d.AnsiBlink = false;
         break;
       default:
-        if (code >= 30 && code <= 37)
-          f = kAnsiToPc[code - 30];
-        else if (code >= 40 && code <= 47)
-          b = kAnsiToPc[code - 40];
+        if (code >= 30 && code <= 37) f = kAnsiToPc[code - 30];
+        else if (code >= 40 && code <= 47) b = kAnsiToPc[code - 40];
     }
     if (semi == std::string_view::npos) break;
     p.remove_prefix(semi + 1);

@@ -26,10 +26,8 @@ char FilterRemoteKey(char key) {
 }
 
 void CarrierLost() {
-  if (DriverState.OnCarrierLost)
-    DriverState.OnCarrierLost();
-  else
-    LostCarrierExit();
+  if (DriverState.OnCarrierLost) DriverState.OnCarrierLost();
+  else LostCarrierExit();
 }
 
 void Shutdown() {

@@ -8,7 +8,11 @@
 enum Emulation : uint8_t { EmuPlain = 0, EmuAnsi = 1, EmuAvatar = 2 };
 enum MultitaskerKind : uint8_t { MtNone = 0, MtDesqview = 1, MtOs2 = 2, MtWindows = 3 };
 enum DriverErrorCode : uint8_t {
-  ErrNone = 0, ErrNotOpen = 1, ErrNoFossil = 2, ErrNoEmulation = 10, ErrBadDirection = 11,
+  ErrNone = 0,
+  ErrNotOpen = 1,
+  ErrNoFossil = 2,
+  ErrNoEmulation = 10,
+  ErrBadDirection = 11,
 };
 
 // Declared lengths of the text fields.
@@ -61,8 +65,8 @@ struct DriverStateRecord {
   bool ShowIdentLine = false;
   uint8_t StatusColor = 27, StatusLabelColor = 25, StatusTimeColor = 27, StatusTimeOutColor = 28,
           StatusIdleColor = 27, StatusIdleWarnColor = 154, StatusNodeColor = 25,
-          StatusNameColor = 30, StatusAliasColor = 31, StatusRateColor = 25,
-          StatusSystemColor = 25, StatusEmulationColor = 25, StatusIdentColor = 27;
+          StatusNameColor = 30, StatusAliasColor = 31, StatusRateColor = 25, StatusSystemColor = 25,
+          StatusEmulationColor = 25, StatusIdentColor = 27;
   bool MonoDisplay = false;
   bool LocalBell = true;
   bool GiveUpSlices = true;

@@ -79,13 +79,24 @@ inline constexpr RecordField SysopSecurity{457, 2};
 inline constexpr RecordField MaxMsgLength{459, 1};
 inline constexpr RecordField BulletinMode{460, 1};
 
-inline constexpr std::array<RecordField, 36> kAll{
-    FileBanner, BannerStop, StrikeSymbol, BbsName, SysopName, BulletinFile, DatabaseFile,
-    CrString, NoAbortString, DelayString, HeaderText, PickAlias, GetRaAlias, DefinedEmotion,
-    PipeCodes, NoteCensoring, RandomExpressions, AllowDisconnect, CheckAlias, CtrlCodesAllowed,
-    UseEnterPrompt, ScreenClears, ColorLinesDark, ColorLinesLight, ColorHeaderText,
-    ColorHeaderBackground, ColorMessageText, ColorUserName, ColorClock, ColorDate, ColorBlocks,
-    Reserved, LineType, SysopSecurity, MaxMsgLength, BulletinMode};
+inline constexpr std::array<RecordField, 36> kAll{FileBanner,        BannerStop,
+                                                  StrikeSymbol,      BbsName,
+                                                  SysopName,         BulletinFile,
+                                                  DatabaseFile,      CrString,
+                                                  NoAbortString,     DelayString,
+                                                  HeaderText,        PickAlias,
+                                                  GetRaAlias,        DefinedEmotion,
+                                                  PipeCodes,         NoteCensoring,
+                                                  RandomExpressions, AllowDisconnect,
+                                                  CheckAlias,        CtrlCodesAllowed,
+                                                  UseEnterPrompt,    ScreenClears,
+                                                  ColorLinesDark,    ColorLinesLight,
+                                                  ColorHeaderText,   ColorHeaderBackground,
+                                                  ColorMessageText,  ColorUserName,
+                                                  ColorClock,        ColorDate,
+                                                  ColorBlocks,       Reserved,
+                                                  LineType,          SysopSecurity,
+                                                  MaxMsgLength,      BulletinMode};
 static_assert(FieldsTile(kAll, kConfigRecordSize), "ConfigRecord fields must fill 461 bytes");
 }  // namespace config_layout
 

@@ -45,10 +45,10 @@ TEST(ConfigRecord, RoundTripKeepsEveryByte) {
   ConfigBytes in;
   for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint8_t>(i * 7 + 3);
   // Keep the length bytes sane so that the value plus the tail covers the field.
-  for (RecordField f : {config_layout::BbsName, config_layout::SysopName,
-                        config_layout::BulletinFile, config_layout::DatabaseFile,
-                        config_layout::CrString, config_layout::NoAbortString,
-                        config_layout::DelayString, config_layout::HeaderText}) {
+  for (RecordField f :
+       {config_layout::BbsName, config_layout::SysopName, config_layout::BulletinFile,
+        config_layout::DatabaseFile, config_layout::CrString, config_layout::NoAbortString,
+        config_layout::DelayString, config_layout::HeaderText}) {
     in[f.offset] = 3;
   }
   EXPECT_EQ(ConfigRecord::FromBytes(in).ToBytes(), in);

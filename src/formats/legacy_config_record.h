@@ -64,12 +64,21 @@ inline constexpr RecordField Reserved{426, 1};
 inline constexpr RecordField LineType{427, 6};
 inline constexpr RecordField SysopSecurity{433, 2};
 
-inline constexpr std::array<RecordField, 30> kAll{
-    FileBanner, BannerStop, BbsName, SysopName, BulletinFile, DatabaseFile, CrString, HeaderText,
-    PickAlias, GetRaAlias, DefinedEmotion, PipeCodes, NoteCensoring, RandomExpressions,
-    AllowDisconnect, CheckAlias, CtrlCodesAllowed, UseEnterPrompt, ColorLinesDark,
-    ColorLinesLight, ColorHeaderText, ColorHeaderBackground, ColorMessageText, ColorUserName,
-    ColorClock, ColorDate, ColorBlocks, Reserved, LineType, SysopSecurity};
+inline constexpr std::array<RecordField, 30> kAll{FileBanner,       BannerStop,
+                                                  BbsName,          SysopName,
+                                                  BulletinFile,     DatabaseFile,
+                                                  CrString,         HeaderText,
+                                                  PickAlias,        GetRaAlias,
+                                                  DefinedEmotion,   PipeCodes,
+                                                  NoteCensoring,    RandomExpressions,
+                                                  AllowDisconnect,  CheckAlias,
+                                                  CtrlCodesAllowed, UseEnterPrompt,
+                                                  ColorLinesDark,   ColorLinesLight,
+                                                  ColorHeaderText,  ColorHeaderBackground,
+                                                  ColorMessageText, ColorUserName,
+                                                  ColorClock,       ColorDate,
+                                                  ColorBlocks,      Reserved,
+                                                  LineType,         SysopSecurity};
 static_assert(FieldsTile(kAll, kLegacyConfigRecordSize),
               "LegacyConfigRecord fields must fill 435 bytes");
 }  // namespace legacy_config_layout

@@ -35,6 +35,7 @@ std::vector<uint8_t> NewLockedUsersFile(std::string_view programName,
   LockedUserBytes one = NewLockedUserRecord(programName, programVersion).ToBytes();
   std::vector<uint8_t> file;
   file.reserve(kLockedUsersFileSize);
-  for (std::size_t i = 0; i < kLockedUserSlots; ++i) file.insert(file.end(), one.begin(), one.end());
+  for (std::size_t i = 0; i < kLockedUserSlots; ++i)
+    file.insert(file.end(), one.begin(), one.end());
   return file;
 }

@@ -44,8 +44,7 @@ struct LockedUserRecord {
 };
 
 // The record every slot of a new NoNote.cfg holds: the banner, 0x1A and an empty name.
-LockedUserRecord NewLockedUserRecord(std::string_view programName,
-                                     std::string_view programVersion);
+LockedUserRecord NewLockedUserRecord(std::string_view programName, std::string_view programVersion);
 // The whole content of a new NoNote.cfg: that record 23 times.
 std::vector<uint8_t> NewLockedUsersFile(std::string_view programName,
                                         std::string_view programVersion);

@@ -44,17 +44,16 @@ inline constexpr RecordField TimeWritten{4088, 21};
 // Line slot i (0 to 14) of NoteLines.
 constexpr RecordField NoteLine(std::size_t i) { return {NoteLines.offset + 256 * i, 256}; }
 
-inline constexpr std::array<RecordField, 10> kAll{RecordBanner, RecordBannerStop, AuthorName,
-                                                  NoteLines,    LineCount,        Verb,
-                                                  Adverb,       AliasUsed,        DateWritten,
-                                                  TimeWritten};
+inline constexpr std::array<RecordField, 10> kAll{
+    RecordBanner, RecordBannerStop, AuthorName, NoteLines,   LineCount,
+    Verb,         Adverb,           AliasUsed,  DateWritten, TimeWritten};
 static_assert(FieldsTile(kAll, kNoteRecordSize), "NoteRecord fields must fill 4109 bytes");
 }  // namespace note_layout
 
 struct NoteRecord {
   std::string RecordBanner;  // 80 characters
   uint8_t RecordBannerStop = 0;
-  std::string AuthorName;                            // 40
+  std::string AuthorName;                             // 40
   std::array<std::string, kNoteLineSlots> NoteLines;  // 255 each
   uint16_t LineCount = 0;
   std::string Verb;         // 30

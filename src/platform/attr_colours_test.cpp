@@ -13,14 +13,14 @@ TEST(AttrColours, LooksOnSixteenAndEightColourTerminals) {
     TerminalLook look;
   } cases[] = {
       {0x07, true, 16, {7, 0, false, false}},
-      {0x1E, true, 16, {11, 4, false, false}},   // yellow on blue
-      {0x4F, true, 16, {15, 1, false, false}},   // white on red
-      {0x9E, true, 16, {11, 4, false, true}},    // blinking
-      {0x9E, false, 16, {11, 12, false, false}}, // light blue background instead
-      {0x1E, true, 8, {3, 4, true, false}},      // light colours as bold
-      {0xF1, false, 8, {4, 7, false, false}},    // a light background falls back to its dark form
+      {0x1E, true, 16, {11, 4, false, false}},    // yellow on blue
+      {0x4F, true, 16, {15, 1, false, false}},    // white on red
+      {0x9E, true, 16, {11, 4, false, true}},     // blinking
+      {0x9E, false, 16, {11, 12, false, false}},  // light blue background instead
+      {0x1E, true, 8, {3, 4, true, false}},       // light colours as bold
+      {0xF1, false, 8, {4, 7, false, false}},     // a light background falls back to its dark form
       {0xF1, true, 8, {4, 7, false, true}},
-      {0x30, true, 8, {0, 6, false, false}},     // black on cyan
+      {0x30, true, 8, {0, 6, false, false}},  // black on cyan
   };
   for (const auto& c : cases)
     EXPECT_EQ(LookOf(c.attr, c.blinkEnabled, c.colours), c.look)

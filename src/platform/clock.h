@@ -12,9 +12,9 @@ struct DosDateTime {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual DosDateTime Now() = 0;        // local date and time of day
-  virtual int64_t MonotonicMs() = 0;    // never falls back
-  virtual void Sleep(int ms) = 0;       // the plain wait; Platform::Delay adds flushing
+  virtual DosDateTime Now() = 0;      // local date and time of day
+  virtual int64_t MonotonicMs() = 0;  // never falls back
+  virtual void Sleep(int ms) = 0;     // the plain wait; Platform::Delay adds flushing
 };
 
 }  // namespace plat

@@ -32,7 +32,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (name.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (pattern[i] != '?' && !SameIgnoringCase(name.substr(i, 1), pattern.substr(i, 1))) return false;
+    if (pattern[i] != '?' && !SameIgnoringCase(name.substr(i, 1), pattern.substr(i, 1)))
+      return false;
   return true;
 }
 
@@ -254,7 +255,8 @@ void DosFile::Write(const void* buf, std::size_t n) {
     if (w < 0) {
       if (errno == EINTR) continue;
       int err = errno;
-      throw RunError(err == EBADF || err == EACCES || err == EPERM ? kErrAccessDenied : kErrDiskWrite, name_);
+      throw RunError(
+          err == EBADF || err == EACCES || err == EPERM ? kErrAccessDenied : kErrDiskWrite, name_);
     }
     if (w == 0) throw RunError(kErrDiskWrite, name_);
     done += static_cast<std::size_t>(w);

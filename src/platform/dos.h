@@ -82,10 +82,10 @@ class DosFile {
   void Write(const void* buf, std::size_t n);
   void Write(std::string_view text) { Write(text.data(), text.size()); }
   void Truncate(int64_t size);
-  void Sync();                      // the data reaches the disk
-  void LockWhole(Lock kind);        // advisory (fcntl) lock of the whole file, waiting for it
+  void Sync();                // the data reaches the disk
+  void LockWhole(Lock kind);  // advisory (fcntl) lock of the whole file, waiting for it
   void Unlock();
-  void Close();                     // errors on close throw as well
+  void Close();  // errors on close throw as well
 
  private:
   [[noreturn]] void Fail(int err) const;

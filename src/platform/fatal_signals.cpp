@@ -14,7 +14,8 @@ struct Slot {
 Slot slots[kSlots];
 std::atomic<bool> installed{false};
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                            SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
 void OnSignal(int sig) {
   for (int i = kSlots - 1; i >= 0; --i) {

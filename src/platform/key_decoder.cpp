@@ -60,9 +60,7 @@ uint8_t KeyDecoder::TakeKey() {
 
 void KeyDecoder::Feed(uint8_t byte) {
   switch (state_) {
-    case State::kNormal:
-      Normal(byte);
-      return;
+    case State::kNormal: Normal(byte); return;
     case State::kEsc:
       if (byte == '[') {
         state_ = State::kCsi;
@@ -163,7 +161,8 @@ void KeyDecoder::Normal(uint8_t byte) {
 
 void KeyDecoder::FinishCsi(uint8_t final) {
   int p1 = paramCount_ >= 1 ? params_[0] : 0;
-  int modifiers = paramCount_ >= 2 && params_[1] > 1 ? params_[1] - 1 : 0;  // 1 Shift, 2 Alt, 4 Ctrl
+  int modifiers =
+      paramCount_ >= 2 && params_[1] > 1 ? params_[1] - 1 : 0;  // 1 Shift, 2 Alt, 4 Ctrl
   if (uint8_t scan = LetterKey(final)) {
     Extended(CursorKey(scan, modifiers));
   } else if (final >= 'P' && final <= 'S') {
@@ -172,15 +171,26 @@ void KeyDecoder::FinishCsi(uint8_t final) {
     Extended(15);  // Shift-Tab
   } else if (final == '~') {
     switch (p1) {
-      case 1: case 7: Extended(CursorKey(kScanHome, modifiers)); break;
+      case 1:
+      case 7: Extended(CursorKey(kScanHome, modifiers)); break;
       case 2: Extended(CursorKey(kScanIns, modifiers)); break;
       case 3: Extended(CursorKey(kScanDel, modifiers)); break;
-      case 4: case 8: Extended(CursorKey(kScanEnd, modifiers)); break;
+      case 4:
+      case 8: Extended(CursorKey(kScanEnd, modifiers)); break;
       case 5: Extended(CursorKey(kScanPgUp, modifiers)); break;
       case 6: Extended(CursorKey(kScanPgDn, modifiers)); break;
-      case 11: case 12: case 13: case 14: case 15: Extended(FunctionKey(p1 - 10, modifiers)); break;
-      case 17: case 18: case 19: case 20: case 21: Extended(FunctionKey(p1 - 11, modifiers)); break;
-      case 23: case 24: Extended(FunctionKey(p1 - 12, modifiers)); break;
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15: Extended(FunctionKey(p1 - 10, modifiers)); break;
+      case 17:
+      case 18:
+      case 19:
+      case 20:
+      case 21: Extended(FunctionKey(p1 - 11, modifiers)); break;
+      case 23:
+      case 24: Extended(FunctionKey(p1 - 12, modifiers)); break;
       default: break;  // unknown: swallowed
     }
   }
@@ -188,9 +198,7 @@ void KeyDecoder::FinishCsi(uint8_t final) {
 
 void KeyDecoder::Timeout() {
   switch (state_) {
-    case State::kEsc:
-      keys_.push_back(kEsc);
-      break;
+    case State::kEsc: keys_.push_back(kEsc); break;
     case State::kCsi:
       if (csiFresh_) {  // Esc, then "[" typed on its own
         keys_.push_back(kEsc);
@@ -201,8 +209,7 @@ void KeyDecoder::Timeout() {
       keys_.push_back(kEsc);
       keys_.push_back('O');
       break;
-    default:
-      break;
+    default: break;
   }
   state_ = State::kNormal;
 }

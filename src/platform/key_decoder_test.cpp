@@ -29,7 +29,8 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       {"NUL is the PC's Ctrl-@, not half a key", std::string("\0\0O", 3), {0, 3, 0, 3, 'O'}},
       {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
       {"application arrows", "\x1bOA\x1bOD", {0, 72, 0, 75}},
-      {"Home and End", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+      {"Home and End",
+       "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
        {0, 71, 0, 79, 0, 71, 0, 79, 0, 71, 0, 79, 0, 71, 0, 79}},
       {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {0, 82, 0, 83, 0, 73, 0, 81}},
       {"F1-F4 xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0, 59, 0, 60, 0, 61, 0, 62}},
@@ -49,8 +50,15 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       {"control byte breaks a sequence", "\x1b[1\r", {13}},
       {"UTF-8 letters to CP437", "\xc3\xa9\xc3\x91", {0x82, 0xA5}},
       {"UTF-8 box drawing and middle dot", "\xe2\x95\x94\xc2\xb7", {0xC9, 0xFA}},
-      {"no CP437 form: dropped", "\xe2\x82\xac" "a", {'a'}},
-      {"broken UTF-8 dropped", "\xc3" "a\x80" "b", {'a', 'b'}},
+      {"no CP437 form: dropped",
+       "\xe2\x82\xac"
+       "a",
+       {'a'}},
+      {"broken UTF-8 dropped",
+       "\xc3"
+       "a\x80"
+       "b",
+       {'a', 'b'}},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
 }

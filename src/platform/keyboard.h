@@ -9,8 +9,18 @@ namespace plat {
 
 // Scan codes of the extended keys.
 enum ScanCode : uint8_t {
-  kScanF1 = 59, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75,
-  kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+  kScanF1 = 59,
+  kScanF10 = 68,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
 };
 
 // Bits of the BIOS shift state (INT 16h function 12h, AL).
@@ -20,9 +30,9 @@ constexpr uint8_t kLeftShift = 0x02;
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  virtual bool KeyPressed() = 0;       // a byte is waiting; never blocks
-  virtual uint8_t TakeKey() = 0;       // the waiting byte; call only when KeyPressed()
-  virtual uint8_t ShiftState() = 0;    // kRightShift / kLeftShift bits
+  virtual bool KeyPressed() = 0;             // a byte is waiting; never blocks
+  virtual uint8_t TakeKey() = 0;             // the waiting byte; call only when KeyPressed()
+  virtual uint8_t ShiftState() = 0;          // kRightShift / kLeftShift bits
   virtual int PollFd() const { return -1; }  // descriptor Idle() may wait on, or -1
   // True when no key can ever come: there is no keyboard, or its terminal has hung up.
   virtual bool Gone() const { return false; }

@@ -67,8 +67,7 @@ void LineStream::Put(uint8_t ch, uint8_t attr) {
       col_ = 0;
       if (style_ == Style::kColour) out_ += '\r';
       return;
-    default:
-      Glyph(ch, attr);
+    default: Glyph(ch, attr);
   }
 }
 

@@ -38,9 +38,9 @@ class LineStream {
   int colours_;
   bool blink_ = true;
   std::string out_;
-  int col_ = 0;          // column of the next character, from 0
-  int attrShown_ = -1;   // the attribute the terminal is set to; -1: its default
-  std::string line_;     // plain style: the line being written, as CP437
+  int col_ = 0;         // column of the next character, from 0
+  int attrShown_ = -1;  // the attribute the terminal is set to; -1: its default
+  std::string line_;    // plain style: the line being written, as CP437
 };
 
 }  // namespace plat

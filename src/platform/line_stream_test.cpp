@@ -7,7 +7,8 @@
 namespace plat {
 namespace {
 
-std::string Format(LineStream::Style style, const std::string& text, uint8_t attr = 7, bool end = true) {
+std::string Format(LineStream::Style style, const std::string& text, uint8_t attr = 7,
+                   bool end = true) {
   LineStream lines(style, 16);
   for (char c : text) lines.Put(static_cast<uint8_t>(c), attr);
   if (end) lines.EndLine();
@@ -17,8 +18,11 @@ std::string Format(LineStream::Style style, const std::string& text, uint8_t att
 TEST(LineStream, PlainLinesAreTheFinishedText) {
   using S = LineStream::Style;
   EXPECT_EQ(Format(S::kPlain, "Hello\r\nWorld\r\n"), "Hello\nWorld\n");
-  EXPECT_EQ(Format(S::kPlain, "Start: \xfa" "ok"), "Start: \u00B7ok\n");  // a line left open
-  EXPECT_EQ(Format(S::kPlain, "abc\b\bX\rZ\r\n"), "ZXc\n");           // as the screen shows it
+  EXPECT_EQ(Format(S::kPlain,
+                   "Start: \xfa"
+                   "ok"),
+            "Start: \u00B7ok\n");                            // a line left open
+  EXPECT_EQ(Format(S::kPlain, "abc\b\bX\rZ\r\n"), "ZXc\n");  // as the screen shows it
   EXPECT_EQ(Format(S::kPlain, "ding\a\r\n"), "ding\n");
   EXPECT_EQ(Format(S::kPlain, std::string(85, 'x') + "\r\n"),
             std::string(80, 'x') + "\n" + std::string(5, 'x') + "\n");

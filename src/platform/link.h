@@ -11,10 +11,10 @@
 
 namespace plat {
 
-struct FossilInfo {        // the parts of the FOSSIL 1Bh information record a program reads
+struct FossilInfo {  // the parts of the FOSSIL 1Bh information record a program reads
   uint8_t specLevel = 5;
   uint8_t revision = 0;
-  std::string ident;       // the driver's identification text
+  std::string ident;  // the driver's identification text
 };
 
 class Link {
@@ -26,17 +26,17 @@ class Link {
   virtual void Transmit(std::string_view text) {  // 01h for each character
     for (char c : text) Transmit(static_cast<uint8_t>(c));
   }
-  virtual bool DataReady() = 0;                   // 03h, AH bit 0
-  virtual bool Carrier() = 0;                     // 03h, AL bit 7
-  virtual uint8_t Receive() = 0;                  // 02h: call only when DataReady()
-  virtual void Drain() = 0;                       // 08h: wait until everything is sent
-  virtual void PurgeOutput() = 0;                 // 09h
-  virtual void PurgeInput() = 0;                  // 0Ah
-  virtual void SetDtr(bool raised) = 0;           // 06h
-  virtual FossilInfo Info() = 0;                  // 1Bh
-  virtual void Flush() = 0;                       // write out what is queued, without waiting long
-  virtual int PollFd() const { return -1; }       // descriptor Idle() waits on for input, or -1
-  virtual void Close() {}                         // at program end: restore what was changed
+  virtual bool DataReady() = 0;              // 03h, AH bit 0
+  virtual bool Carrier() = 0;                // 03h, AL bit 7
+  virtual uint8_t Receive() = 0;             // 02h: call only when DataReady()
+  virtual void Drain() = 0;                  // 08h: wait until everything is sent
+  virtual void PurgeOutput() = 0;            // 09h
+  virtual void PurgeInput() = 0;             // 0Ah
+  virtual void SetDtr(bool raised) = 0;      // 06h
+  virtual FossilInfo Info() = 0;             // 1Bh
+  virtual void Flush() = 0;                  // write out what is queued, without waiting long
+  virtual int PollFd() const { return -1; }  // descriptor Idle() waits on for input, or -1
+  virtual void Close() {}                    // at program end: restore what was changed
 };
 
 // A port with no driver behind it (a local caller): 04h does not answer 1954h, the status says

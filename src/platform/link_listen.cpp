@@ -22,11 +22,11 @@ std::unique_ptr<ListenLink> ListenLink::Open(const std::string& host, uint16_t p
   return std::unique_ptr<ListenLink>(new ListenLink(fd));
 }
 
-ListenLink::ListenLink(int listenFd)
-    : SocketLink(-1, true, true, "telnet"), listenFd_(listenFd) {
+ListenLink::ListenLink(int listenFd) : SocketLink(-1, true, true, "telnet"), listenFd_(listenFd) {
   address_ = LocalText(listenFd);
   std::size_t colon = address_.rfind(':');
-  if (colon != std::string::npos) boundPort_ = static_cast<uint16_t>(std::stoi(address_.substr(colon + 1)));
+  if (colon != std::string::npos)
+    boundPort_ = static_cast<uint16_t>(std::stoi(address_.substr(colon + 1)));
 }
 
 ListenLink::~ListenLink() { Close(); }
@@ -67,7 +67,7 @@ bool ListenLink::WaitForCaller(int timeoutMs) {
       }
       continue;
     }
-    close(listenFd_);      // one caller only
+    close(listenFd_);  // one caller only
     listenFd_ = -1;
     connected_ = true;
     SetIdent(LinkIdent("telnet " + PeerText(fd)));

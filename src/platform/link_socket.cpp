@@ -115,7 +115,8 @@ int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::strin
     if (errno != EINPROGRESS) return errno;
     pollfd p{s, POLLOUT, 0};
     int r;
-    do r = poll(&p, 1, timeoutMs); while (r < 0 && errno == EINTR);
+    do r = poll(&p, 1, timeoutMs);
+    while (r < 0 && errno == EINTR);
     if (r <= 0) return ETIMEDOUT;
     int soErr = 0;
     socklen_t soLen = sizeof soErr;

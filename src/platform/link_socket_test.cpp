@@ -174,11 +174,19 @@ TEST(TelnetLink, NegotiatesEscapesAndFilters) {
   ASSERT_TRUE(link);
   EXPECT_EQ(ReadN(p.caller, 6), "\xFF\xFB\x01\xFF\xFB\x03");
 
-  link->Transmit("a\xFF" "b"s);
+  link->Transmit(
+      "a\xFF"
+      "b"s);
   link->Flush();
-  EXPECT_EQ(ReadN(p.caller, 4), "a\xFF\xFF" "b");
+  EXPECT_EQ(ReadN(p.caller, 4),
+            "a\xFF\xFF"
+            "b");
 
-  WriteAll(p.caller, "\xFF\xFD\x01\xFF\xFD\x03" "x\r\0" "\xFF\xFD\x00" "y\r\n\xFF\xFF"s);
+  WriteAll(p.caller,
+           "\xFF\xFD\x01\xFF\xFD\x03"
+           "x\r\0"
+           "\xFF\xFD\x00"
+           "y\r\n\xFF\xFF"s);
   EXPECT_EQ(Received(*link, 5), "x\ry\r\xFF");
   EXPECT_EQ(ReadN(p.caller, 3), "\xFF\xFB\x00"s);  // binary accepted
 }

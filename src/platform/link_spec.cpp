@@ -13,7 +13,8 @@ namespace plat {
 namespace {
 
 constexpr int kConnectTimeoutMs = 10000;
-const char kKinds[] = "stdio, socket:FD, telnet:FD, tcp:HOST:PORT, listen:[ADDR:]PORT or tty:DEVICE";
+const char kKinds[] =
+    "stdio, socket:FD, telnet:FD, tcp:HOST:PORT, listen:[ADDR:]PORT or tty:DEVICE";
 
 bool Fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -38,8 +39,8 @@ bool ParseNumber(std::string_view s, long max, long* value) {
 }
 
 // "HOST:PORT", "[V6]:PORT"; with hostOptional, "PORT" alone too.
-bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOptional,
-                   long minPort, LinkSpec* linkSpec, std::string* error) {
+bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOptional, long minPort,
+                   LinkSpec* linkSpec, std::string* error) {
   std::string bad = "Bad link \"" + std::string(text) + "\": ";
   std::string_view host, port;
   if (!rest.empty() && rest.front() == '[') {
@@ -64,8 +65,7 @@ bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOption
   }
   long value = 0;
   if (!ParseNumber(port, 65535, &value) || value < minPort)
-    return Fail(error, bad + "PORT must be a number from " + std::to_string(minPort) +
-                           " to 65535");
+    return Fail(error, bad + "PORT must be a number from " + std::to_string(minPort) + " to 65535");
   linkSpec->host = host.empty() ? "127.0.0.1" : std::string(host);
   linkSpec->port = static_cast<uint16_t>(value);
   return true;
@@ -78,7 +78,8 @@ std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error)
   std::size_t colon = text.find(':');
   std::string kind(text.substr(0, colon));
   for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+  std::string_view rest =
+      colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
   std::string bad = "Bad link \"" + std::string(text) + "\": ";
   bool ok = true;
 
@@ -100,7 +101,8 @@ std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error)
   } else if (kind == "tty") {
     linkSpec.kind = LinkKind::kTty;
     linkSpec.device = std::string(rest);
-    if (linkSpec.device.empty()) ok = Fail(error, bad + "give the serial device, as tty:/dev/ttyS0");
+    if (linkSpec.device.empty())
+      ok = Fail(error, bad + "give the serial device, as tty:/dev/ttyS0");
   } else {
     ok = Fail(error, "Unknown link \"" + std::string(text) + "\": use " + kKinds);
   }
@@ -112,9 +114,7 @@ std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& opti
                                std::string* error) {
   std::unique_ptr<StreamLink> link;
   switch (linkSpec.kind) {
-    case LinkKind::kStdio:
-      link = std::make_unique<StdioLink>();
-      break;
+    case LinkKind::kStdio: link = std::make_unique<StdioLink>(); break;
     case LinkKind::kSocket:
     case LinkKind::kTelnet: {
       if (!IsConnectedSocket(linkSpec.fd, error)) return nullptr;

@@ -31,10 +31,10 @@ class StdioLink : public StreamLink {
 
  private:
   struct Saved {
-    int fd;               // the descriptor whose terminal or flags were changed
-    bool modes = false;   // termios saved in `termios`
+    int fd;              // the descriptor whose terminal or flags were changed
+    bool modes = false;  // termios saved in `termios`
     termios modesSaved{};
-    int flags = -1;       // file status flags to put back, or -1
+    int flags = -1;  // file status flags to put back, or -1
   };
   int Prepare(int fd, int accessMode);
   void MakeRaw(int fd);

@@ -226,7 +226,7 @@ TEST(StdioLink, SetsRawModeOnATerminalAndGivesItBack) {
     link.Transmit("\n\xFE");
     link.Flush();
     EXPECT_EQ(ReadN(master, 2), "\n\xFE");  // no LF to CR LF
-    EXPECT_EQ(ReadFor(master, 20), "");         // and no echo
+    EXPECT_EQ(ReadFor(master, 20), "");     // and no echo
 
     RestoreStdioModesFromSignal();  // as a fatal-signal handler would
     termios back{};

@@ -22,9 +22,9 @@
 namespace plat {
 
 // Sent and received bytes are queued up to these sizes.
-constexpr std::size_t kFlushAt = 4096;        // a queue this long is written out at once
-constexpr std::size_t kQueueLimit = 65536;    // beyond this, sending waits for the caller
-constexpr std::size_t kInputLimit = 65536;    // beyond this, nothing more is read
+constexpr std::size_t kFlushAt = 4096;      // a queue this long is written out at once
+constexpr std::size_t kQueueLimit = 65536;  // beyond this, sending waits for the caller
+constexpr std::size_t kInputLimit = 65536;  // beyond this, nothing more is read
 constexpr int kDefaultDrainMs = 30000;
 
 // The ident every real link reports through FOSSIL 1Bh: "Brimlet Linux FOSSIL (what)".
@@ -80,9 +80,9 @@ class StreamLink : public Link {
   // Drain() waits for this too once the queue is written (a serial port's own buffer).
   virtual bool DeviceBusy() { return false; }
 
-  void Lose();              // the carrier is gone
+  void Lose();  // the carrier is gone
   void QueueRaw(std::string_view bytes) { queue_.append(bytes); }
-  void Fill();              // reads what has arrived, without waiting
+  void Fill();  // reads what has arrived, without waiting
   bool WaitWritable(int64_t deadlineMs);
 
   int inFd_ = -1;

@@ -61,14 +61,18 @@ void TelnetCodec::Defuse(std::string& bytes) {
   for (char& c : bytes) {
     const uint8_t b = static_cast<uint8_t>(c);
     switch (scan_) {
-      case Scan::kData: if (b == TELNET_IAC) scan_ = Scan::kIac; break;
+      case Scan::kData:
+        if (b == TELNET_IAC) scan_ = Scan::kIac;
+        break;
       case Scan::kIac: scan_ = afterIac(b); break;  // IAC IAC is a data byte: afterIac gives kData
       case Scan::kOption: scan_ = Scan::kData; break;
       case Scan::kSbOption:
         c = static_cast<char>(kUnassignedOption);
         scan_ = Scan::kSbData;
         break;
-      case Scan::kSbData: if (b == TELNET_IAC) scan_ = Scan::kSbIac; break;
+      case Scan::kSbData:
+        if (b == TELNET_IAC) scan_ = Scan::kSbIac;
+        break;
       // Inside a sub-negotiation IAC IAC is data and IAC SE ends it; IAC and anything else ends it
       // too, and the byte is read as the command after an IAC.
       case Scan::kSbIac:
@@ -95,9 +99,7 @@ void TelnetCodec::Data(const char* data, std::size_t n) {
 void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   auto* codec = static_cast<TelnetCodec*>(self);
   switch (event->type) {
-    case TELNET_EV_DATA:
-      codec->Data(event->data.buffer, event->data.size);
-      break;
+    case TELNET_EV_DATA: codec->Data(event->data.buffer, event->data.size); break;
     case TELNET_EV_SEND:
       if (codec->wire_) codec->wire_->append(event->data.buffer, event->data.size);
       break;
@@ -113,8 +115,7 @@ void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
     case TELNET_EV_DONT:
       if (event->neg.telopt == TELNET_TELOPT_BINARY) codec->binaryOut_ = false;
       break;
-    default:
-      break;  // every other command, and libtelnet's warnings, are dropped
+    default: break;  // every other command, and libtelnet's warnings, are dropped
   }
 }
 

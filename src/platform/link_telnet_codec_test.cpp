@@ -27,12 +27,19 @@ TEST(TelnetCodec, FiltersWhatTheCallerSends) {
   struct Case {
     const char* name;
     std::string in;
-    std::string data;     // what reaches the door
-    std::string answer;   // what the door answers on the wire
+    std::string data;    // what reaches the door
+    std::string answer;  // what the door answers on the wire
   } cases[] = {
       {"plain text", "hello", "hello", ""},
-      {"IAC IAC is one 0xFF", "a" IAC IAC "b", "a\xFF" "b", ""},
-      {"NOP and AYT vanish", "a" IAC "\xF1" "b" IAC "\xF6" "c", "abc", ""},
+      {"IAC IAC is one 0xFF", "a" IAC IAC "b",
+       "a\xFF"
+       "b",
+       ""},
+      {"NOP and AYT vanish",
+       "a" IAC "\xF1"
+       "b" IAC "\xF6"
+       "c",
+       "abc", ""},
       {"CR NUL is CR", "x\r\0y"s, "x\ry", ""},
       {"CR LF is CR", "x\r\ny", "x\ry", ""},
       {"two Enters", "\r\0\r\n"s, "\r\r", ""},
@@ -41,8 +48,10 @@ TEST(TelnetCodec, FiltersWhatTheCallerSends) {
       {"client agrees to our offers", IAC DO "\x01" IAC DO "\x03", "", ""},
       {"binary is accepted both ways", IAC WILL "\x00" IAC DO "\x00"s, "",
        IAC DO "\x00" IAC WILL "\x00"s},
-      {"other options are refused", IAC WILL "\x1F" IAC DO "\x18" "k", "k",
-       IAC DONT "\x1F" IAC WONT "\x18"},
+      {"other options are refused",
+       IAC WILL "\x1F" IAC DO "\x18"
+                "k",
+       "k", IAC DONT "\x1F" IAC WONT "\x18"},
       {"client may not echo", IAC WILL "\x01", "", IAC DONT "\x01"},
       {"sub-negotiation vanishes", "a" IAC SB "\x18\x00VT100" IAC SE "b"s, "ab", ""},
       {"IAC IAC inside a sub-negotiation", "a" IAC SB "\x18" IAC IAC IAC SE "b", "ab", ""},
@@ -62,14 +71,18 @@ TEST(TelnetCodec, FiltersWhatTheCallerSends) {
 
 TEST(TelnetCodec, CarriesStateAcrossReads) {
   // A command and an Enter split over two reads, byte by byte.
-  std::string in = "a" IAC WILL "\x00" "b\r\0" IAC IAC "c\r\nd"s;
+  std::string in = "a" IAC WILL
+                   "\x00"
+                   "b\r\0" IAC IAC "c\r\nd"s;
   TelnetCodec codec;
   std::string data, answer;
   for (char c : in) {
     uint8_t b = static_cast<uint8_t>(c);
     codec.Receive(&b, 1, data, answer);
   }
-  EXPECT_EQ(data, "ab\r\xFF" "c\rd");
+  EXPECT_EQ(data,
+            "ab\r\xFF"
+            "c\rd");
   EXPECT_EQ(answer, IAC DO "\x00"s);
   EXPECT_TRUE(codec.BinaryIn());
 }
@@ -101,7 +114,10 @@ TEST(TelnetCodec, SubNegotiationsCannotTakeTheKeys) {
   } cases[] = {
       {"ended by SE", IAC SB "\x56" IAC SE "hello\r\n", "hello\r", 1000},
       {"byte by byte", IAC SB "\x56" IAC SE "hello\r\n", "hello\r", 1},
-      {"ended by another command", "a" IAC SB "\x56" IAC WILL "\x1F" "bc", "abc", 1000},
+      {"ended by another command",
+       "a" IAC SB "\x56" IAC WILL "\x1F"
+       "bc",
+       "abc", 1000},
       {"IAC IAC does not end it", IAC SB "\x56" IAC IAC IAC SE "ok", "ok", 2},
       {"COMPRESS2 as data is data", "\x56" IAC IAC "\x56", "\x56\xFF\x56", 1000},
       {"fuzzer's find, whole", found, std::string(62, 'V') + "\x8B\x18\xA5", 1000},
@@ -126,7 +142,9 @@ TEST(TelnetCodec, DoublesIacInWhatTheDoorSends) {
   } cases[] = {
       {"plain", "plain"},
       {"\xFF", IAC IAC},
-      {"a\xFF\xFF" "b", "a" IAC IAC IAC IAC "b"},
+      {"a\xFF\xFF"
+       "b",
+       "a" IAC IAC IAC IAC "b"},
       {"\r\n\0\xFE"s, "\r\n\0\xFE"s},
   };
   for (const Case& c : cases) {

@@ -16,8 +16,7 @@ namespace plat {
 
 class TtyLink : public StreamLink {
  public:
-  static std::unique_ptr<TtyLink> Open(const std::string& device, int32_t rate,
-                                       std::string* error);
+  static std::unique_ptr<TtyLink> Open(const std::string& device, int32_t rate, std::string* error);
   ~TtyLink() override;
   void SetDtr(bool raised) override;
   bool HasModemLines() const { return modemLines_; }

@@ -38,7 +38,8 @@ void Platform::Flush() {
 uint8_t Platform::ReadKey() {
   while (!keyboard_->KeyPressed()) {
     if (keyboard_->Gone())
-      throw ProgramExit{1, "No keyboard to read a key from: this program must be run on a terminal."};
+      throw ProgramExit{1,
+                        "No keyboard to read a key from: this program must be run on a terminal."};
     Idle();
   }
   return keyboard_->TakeKey();

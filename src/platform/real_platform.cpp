@@ -34,7 +34,8 @@ RealPlatform::RealPlatform(const RealPlatformOptions& options)
   signal(SIGPIPE, SIG_IGN);
   terminalThere_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (options.callerOnStdio) {
-    stderrIsCallers_ = SameFile(STDERR_FILENO, STDOUT_FILENO) || SameFile(STDERR_FILENO, STDIN_FILENO);
+    stderrIsCallers_ =
+        SameFile(STDERR_FILENO, STDOUT_FILENO) || SameFile(STDERR_FILENO, STDIN_FILENO);
     headlessFd_ = stderrIsCallers_ ? -1 : STDERR_FILENO;
   } else {
     headlessFd_ = options.headlessToStderr ? STDERR_FILENO : STDOUT_FILENO;
@@ -57,7 +58,8 @@ void RealPlatform::UseTerminal() {
   terminalKeyboard_ = keyboard.get();
   keyboard_ = std::move(keyboard);
   onTerminal_ = true;
-  colourLines_ = LineStream(LineStream::Style::kColour, TerminalColours(STDOUT_FILENO) >= 16 ? 16 : 8);
+  colourLines_ =
+      LineStream(LineStream::Style::kColour, TerminalColours(STDOUT_FILENO) >= 16 ? 16 : 8);
   resizeFd_ = WatchResizes();
   colourSlot_ = AddFatalRestore(&ResetColoursFromSignal, nullptr);
 }
@@ -72,7 +74,9 @@ void RealPlatform::WriteOut(int fd, const std::string& bytes) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      struct pollfd p {fd, POLLOUT, 0};
+      struct pollfd p {
+        fd, POLLOUT, 0
+      };
       poll(&p, 1, 1000);
     } else {
       if (fd == STDOUT_FILENO && onTerminal_) terminalGone_ = true;
@@ -95,7 +99,8 @@ void RealPlatform::StreamChar(uint8_t ch, uint8_t attr) {
     }
   } else {
     plainLines_.Put(ch, attr);
-    if (ch == 10 || plainLines_.OutputSize() > kLineFlushBytes) WriteOut(headlessFd_, plainLines_.Take());
+    if (ch == 10 || plainLines_.OutputSize() > kLineFlushBytes)
+      WriteOut(headlessFd_, plainLines_.Take());
   }
 }
 
@@ -165,9 +170,11 @@ void RealPlatform::Idle(int maxMs) {
   // A descriptor that hung up reports it on every poll: it is not waited on again, so that a
   // loop that has not yet noticed cannot spin on it.
   constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
-  if (keyAt >= 0 && (fds[keyAt].revents & kGone) && !(fds[keyAt].revents & POLLIN) && terminalKeyboard_)
+  if (keyAt >= 0 && (fds[keyAt].revents & kGone) && !(fds[keyAt].revents & POLLIN) &&
+      terminalKeyboard_)
     terminalKeyboard_->MarkGone();
-  if (linkAt >= 0 && (fds[linkAt].revents & kGone) && !(fds[linkAt].revents & POLLIN)) hungLinkFd_ = linkFd;
+  if (linkAt >= 0 && (fds[linkAt].revents & kGone) && !(fds[linkAt].revents & POLLIN))
+    hungLinkFd_ = linkFd;
   // What the caller sent is taken into the link at once by a status request, which reads all
   // that arrived: a wait that does not read the caller (one for the sysop's keyboard alone, with
   // keys of the caller still unread) would otherwise wake at once again and again, and an end
@@ -182,7 +189,9 @@ void RealPlatform::Delay(int ms) {
   for (;;) {
     int64_t left = until - clock_->MonotonicMs();
     if (left <= 0) return;
-    struct pollfd p {resizeFd_, POLLIN, 0};
+    struct pollfd p {
+      resizeFd_, POLLIN, 0
+    };
     bool watch = resizeFd_ >= 0 && onTerminal_;
     int r = poll(&p, watch ? 1 : 0, static_cast<int>(left));
     if (r > 0 && (p.revents & POLLIN)) OnResize();
@@ -206,7 +215,8 @@ void RealPlatform::WriteFinalRows(LineStream& lines, int fd) {
   lines.SetBlinkEnabled(screen_.BlinkEnabled());
   for (int row = first; row <= last; ++row) {
     int end = lastCol(row);
-    for (int col = 1; col <= end; ++col) lines.Put(screen_.CharAt(col, row), screen_.AttrAt(col, row));
+    for (int col = 1; col <= end; ++col)
+      lines.Put(screen_.CharAt(col, row), screen_.AttrAt(col, row));
     // A full row returns to the next line by itself.
     if (end < kCols) {
       lines.Put(13, 7);

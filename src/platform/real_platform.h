@@ -64,12 +64,12 @@ class RealPlatform : public Platform, private StreamSink {
   void OnResize();
 
   RealPlatformOptions options_;
-  bool terminalThere_ = false;     // standard input and output are a terminal
-  bool onTerminal_ = false;        // ... and it shows the sysop's screen
-  bool terminalGone_ = false;      // writing to it failed
+  bool terminalThere_ = false;  // standard input and output are a terminal
+  bool onTerminal_ = false;     // ... and it shows the sysop's screen
+  bool terminalGone_ = false;   // writing to it failed
   bool stderrIsCallers_ = false;
   bool linesReachedStderr_ = false;
-  int headlessFd_ = 1;             // -1: the lines of a headless screen go nowhere
+  int headlessFd_ = 1;  // -1: the lines of a headless screen go nowhere
   bool holding_ = false;
   std::vector<std::pair<uint8_t, uint8_t>> held_;
   bool streamEnded_ = false;

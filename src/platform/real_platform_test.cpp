@@ -26,7 +26,8 @@ class Redirected {
     for (int fd = 0; fd < 3; ++fd) saved_[fd] = dup(fd);
     int in = open("/dev/null", O_RDONLY);
     int out = open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = errSameAsOut ? dup(out) : open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err =
+        errSameAsOut ? dup(out) : open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -65,7 +66,8 @@ struct Result {
   std::string out, err;
 };
 
-Result RunRedirected(const RealPlatformOptions& options, const std::function<void()>& body, bool errSameAsOut = false) {
+Result RunRedirected(const RealPlatformOptions& options, const std::function<void()>& body,
+                     bool errSameAsOut = false) {
   Redirected io(errSameAsOut);
   int code = RunOnRealPc(options, body);
   io.Restore();
@@ -85,8 +87,9 @@ TEST(RealPlatform, HeadlessLinesAndRunErrorReport) {
     throw RunError(kErrFileNotFound, "BRIMLET.CFG");
   });
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.out,
-            "\u00B7 Converting BRIMLET.CFG\nWorking\nRuntime error 002: File not found (BRIMLET.CFG)\n");
+  EXPECT_EQ(
+      r.out,
+      "\u00B7 Converting BRIMLET.CFG\nWorking\nRuntime error 002: File not found (BRIMLET.CFG)\n");
   EXPECT_EQ(r.err, "Runtime error 002: File not found (BRIMLET.CFG)\n");
 }
 
@@ -105,7 +108,8 @@ TEST(RealPlatform, WaitingForAKeyWithoutAKeyboardEndsTheProgram) {
     Pc().ReadKey();
     Pc().screen().Write("never");
   });
-  const std::string report = "No keyboard to read a key from: this program must be run on a terminal.\n";
+  const std::string report =
+      "No keyboard to read a key from: this program must be run on a terminal.\n";
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "Menu\n" + report);
   EXPECT_EQ(r.err, report);
@@ -123,13 +127,17 @@ TEST(RealPlatform, CallerOnStdioNeverGetsTheLocalLines) {
   EXPECT_EQ(r.out, "");  // the caller's channel
   // The report is among the local lines on standard error, once.
   EXPECT_EQ(r.err,
-            "\u00B7 Converting BRIMLET.CFG\nWorking\nRuntime error 101: Disk write error (BRIMLET.LOG)\n");
+            "\u00B7 Converting BRIMLET.CFG\nWorking\nRuntime error 101: Disk write error "
+            "(BRIMLET.LOG)\n");
 
   // Standard error is the caller's channel as well: the local lines go nowhere.
-  r = RunRedirected(door, [] {
-    Greet();
-    throw RunError(kErrDiskWrite, "BRIMLET.LOG");
-  }, true);
+  r = RunRedirected(
+      door,
+      [] {
+        Greet();
+        throw RunError(kErrDiskWrite, "BRIMLET.LOG");
+      },
+      true);
   EXPECT_EQ(r.code, 101);
   EXPECT_EQ(r.out, "");
 }
@@ -151,10 +159,13 @@ TEST(RealPlatform, HeldLinesGoWhereTheDoorSays) {
 
   // A refusal before anyone knew where the caller is: standard error in any case, even when it
   // is the same file as standard output.
-  r = RunRedirected(door, [] {
-    Pc().screen().Write("\xfa No drop file found\r\n");
-    throw ProgramExit{0};
-  }, true);
+  r = RunRedirected(
+      door,
+      [] {
+        Pc().screen().Write("\xfa No drop file found\r\n");
+        throw ProgramExit{0};
+      },
+      true);
   EXPECT_EQ(r.out, "\u00B7 No drop file found\n");
 }
 

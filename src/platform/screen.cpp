@@ -50,9 +50,11 @@ void Screen::EndStream() {
 }
 
 void Screen::Window(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom) return;
+  if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom)
+    return;
   TextWindow w{left, top, right, bottom};
-  if (w.left == win_.left && w.top == win_.top && w.right == win_.right && w.bottom == win_.bottom) {
+  if (w.left == win_.left && w.top == win_.top && w.right == win_.right &&
+      w.bottom == win_.bottom) {
     GotoXY(1, 1);
     return;
   }
@@ -77,7 +79,9 @@ void Screen::TextColor(int c) {
   attr_ = static_cast<uint8_t>((attr_ & 0x70) | (c & 0x0F) | ((c & 0xF0) ? 0x80 : 0));
 }
 
-void Screen::TextBackground(int c) { attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((c & 7) << 4)); }
+void Screen::TextBackground(int c) {
+  attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((c & 7) << 4));
+}
 
 void Screen::ScrollWindowUp() {
   for (int row = win_.top; row < win_.bottom; ++row)
@@ -94,9 +98,7 @@ void Screen::ScrollWindowUp() {
 void Screen::Write(uint8_t ch) {
   if (stream_ && sink_) sink_->StreamChar(ch, attr_);
   switch (ch) {
-    case 7:
-      ++bells_;
-      return;
+    case 7: ++bells_; return;
     case 8:
       if (curCol_ > win_.left) --curCol_;
       break;
@@ -104,9 +106,7 @@ void Screen::Write(uint8_t ch) {
       if (curRow_ < win_.bottom) ++curRow_;
       else ScrollWindowUp();
       break;
-    case 13:
-      curCol_ = win_.left;
-      break;
+    case 13: curCol_ = win_.left; break;
     default:
       CellChar(curCol_, curRow_) = ch;
       CellAttr(curCol_, curRow_) = attr_;

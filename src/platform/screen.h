@@ -35,7 +35,7 @@ class StreamSink {
  public:
   virtual ~StreamSink() = default;
   virtual void StreamChar(uint8_t ch, uint8_t attr) = 0;  // CR and LF arrive as themselves
-  virtual void StreamEnded() = 0;                           // the first full-screen operation
+  virtual void StreamEnded() = 0;                         // the first full-screen operation
 };
 
 class Screen {
@@ -73,14 +73,17 @@ class Screen {
   void ClrEol();   // clears from the cursor to the window's right edge
 
   // --- video BIOS ---
-  void SetCursorShape(uint8_t startLine, uint8_t endLine) { cursorStart_ = startLine; cursorEnd_ = endLine; }
+  void SetCursorShape(uint8_t startLine, uint8_t endLine) {
+    cursorStart_ = startLine;
+    cursorEnd_ = endLine;
+  }
   uint8_t CursorStartLine() const { return cursorStart_; }
   uint8_t CursorEndLine() const { return cursorEnd_; }
   bool CursorVisible() const { return (cursorStart_ & 0x20) == 0; }
-  std::pair<uint8_t, uint8_t> ReadCharAttr() const;           // INT 10h 08h: at the cursor
-  void WriteCharAttr(uint8_t ch, uint8_t attr, int count);    // INT 10h 09h: cursor not moved
-  int VideoMode() const { return 3; }                          // 80 x 25 colour text
-  bool BlinkEnabled() const { return blink_; }                 // false: bright backgrounds
+  std::pair<uint8_t, uint8_t> ReadCharAttr() const;         // INT 10h 08h: at the cursor
+  void WriteCharAttr(uint8_t ch, uint8_t attr, int count);  // INT 10h 09h: cursor not moved
+  int VideoMode() const { return 3; }                       // 80 x 25 colour text
+  bool BlinkEnabled() const { return blink_; }              // false: bright backgrounds
   void SetBlinkEnabled(bool on);
 
   int Bells() const { return bells_; }  // BEL characters written so far

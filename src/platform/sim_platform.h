@@ -23,7 +23,9 @@ class SimClock : public Clock {
   DosDateTime Now() override;
   int64_t MonotonicMs() override { return elapsedMs_; }
   void Sleep(int ms) override { Advance(ms); }
-  void Advance(int64_t ms) { if (ms > 0) elapsedMs_ += ms; }
+  void Advance(int64_t ms) {
+    if (ms > 0) elapsedMs_ += ms;
+  }
   void Set(DosDateTime when);  // the calendar jumps; the monotonic count does not
 
  private:
@@ -38,15 +40,17 @@ class SimKeyboard : public Keyboard {
   uint8_t TakeKey() override;
   uint8_t ShiftState() override { return shift_; }
 
-  void Type(const std::string& keys);            // bytes as the BIOS delivers them
-  void TypeExtended(uint8_t scan);               // 0, then the scan code
+  void Type(const std::string& keys);  // bytes as the BIOS delivers them
+  void TypeExtended(uint8_t scan);     // 0, then the scan code
   void When(std::string screenText, std::string keys);
   void SetShiftState(uint8_t bits) { shift_ = bits; }
-  void Pump(const Screen& screen);               // fires the rules whose text is on screen
+  void Pump(const Screen& screen);  // fires the rules whose text is on screen
   bool RulesPending() const { return !rules_.empty(); }
 
  private:
-  struct Rule { std::string text, keys; };
+  struct Rule {
+    std::string text, keys;
+  };
   std::deque<uint8_t> keys_;
   std::deque<Rule> rules_;
   uint8_t shift_ = 0;
@@ -55,8 +59,8 @@ class SimKeyboard : public Keyboard {
 class SimLink : public Link {
  public:
   enum class Modem {
-    kDropsOnDtr,     // lowering DTR drops the carrier
-    kDropsOnAth0,    // only "ATH0" after "+++" hangs up
+    kDropsOnDtr,   // lowering DTR drops the carrier
+    kDropsOnAth0,  // only "ATH0" after "+++" hangs up
     kNeverHangsUp,
   };
 
@@ -71,19 +75,25 @@ class SimLink : public Link {
   void PurgeOutput() override { calls_.push_back("09"); }
   void PurgeInput() override;
   void SetDtr(bool raised) override;
-  FossilInfo Info() override { calls_.push_back("1B"); return info_; }
+  FossilInfo Info() override {
+    calls_.push_back("1B");
+    return info_;
+  }
   void Flush() override {}
 
   // --- the caller's side ---
-  void Type(const std::string& bytes);                   // the caller sends these now
-  void When(std::string sentText, std::string bytes);    // ... once the door has sent sentText
-  void DropCarrierWhen(std::string sentText);            // the line drops once sentText was sent
+  void Type(const std::string& bytes);                 // the caller sends these now
+  void When(std::string sentText, std::string bytes);  // ... once the door has sent sentText
+  void DropCarrierWhen(std::string sentText);          // the line drops once sentText was sent
   void DropCarrier() { carrier_ = false; }
-  void Pump();                                           // fires due rules
+  void Pump();  // fires due rules
 
   // --- what tests look at ---
-  const std::string& Sent() const { return sent_; }      // every byte the door transmitted
-  void ClearSent() { sent_.clear(); searchFrom_ = 0; }
+  const std::string& Sent() const { return sent_; }  // every byte the door transmitted
+  void ClearSent() {
+    sent_.clear();
+    searchFrom_ = 0;
+  }
   const std::vector<std::string>& Calls() const { return calls_; }  // FOSSIL functions, "04", ...
   const std::vector<bool>& DtrChanges() const { return dtr_; }
   bool HasCarrier() const { return carrier_; }
@@ -94,7 +104,10 @@ class SimLink : public Link {
   void SetModem(Modem modem) { modem_ = modem; }
 
  private:
-  struct Rule { std::string text, bytes; bool drop; };
+  struct Rule {
+    std::string text, bytes;
+    bool drop;
+  };
   std::deque<uint8_t> input_;
   std::deque<Rule> rules_;
   std::string sent_;

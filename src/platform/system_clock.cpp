@@ -30,7 +30,9 @@ int64_t SystemClock::MonotonicMs() {
 
 void SystemClock::Sleep(int ms) {
   if (ms <= 0) return;
-  struct timespec left {ms / 1000, (ms % 1000) * 1000000L};
+  struct timespec left {
+    ms / 1000, (ms % 1000) * 1000000L
+  };
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

@@ -21,7 +21,9 @@ TerminalKeyboard::~TerminalKeyboard() = default;
 
 bool TerminalKeyboard::ReadAvailable(int waitMs) {
   if (gone_) return false;
-  struct pollfd p {fd_, POLLIN, 0};
+  struct pollfd p {
+    fd_, POLLIN, 0
+  };
   int n = poll(&p, 1, waitMs);
   if (n <= 0) return false;
   if (!(p.revents & POLLIN)) {

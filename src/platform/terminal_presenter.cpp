@@ -207,7 +207,8 @@ void TerminalPresenter::Present(const Screen& screen) {
   }
   bool cursorMoved = screen.CursorCol() != cursorCol_ || screen.CursorRow() != cursorRow_;
   int shown = screen.CursorVisible() ? 1 : 0;
-  if (!fullRedraw_ && screen.Generation() == generation_ && !cursorMoved && shown == cursorShown_) return;
+  if (!fullRedraw_ && screen.Generation() == generation_ && !cursorMoved && shown == cursorShown_)
+    return;
   if (screen.BlinkEnabled() != blink_) {
     blink_ = screen.BlinkEnabled();
     fullRedraw_ = true;

@@ -26,7 +26,8 @@ namespace {
 
 // Draws a few cells full screen, then reports the keys typed until "q" and ends with code 3.
 int SmallProgram() {
-  struct termios before {}, after {};
+  struct termios before {
+  }, after{};
   tcgetattr(0, &before);
   int code = RunOnRealPc({}, [] {
     Screen& s = Pc().screen();
@@ -34,8 +35,8 @@ int SmallProgram() {
     s.Write("Before\r\n");
     s.TextColor(7);
     s.ClrScr();
-    s.PokeCell(1, 1, 0xC9, 0x1E);    // box corner, yellow on blue
-    s.PokeCell(2, 1, 0x01, 0x4F);    // smiley, white on red
+    s.PokeCell(1, 1, 0xC9, 0x1E);  // box corner, yellow on blue
+    s.PokeCell(2, 1, 0x01, 0x4F);  // smiley, white on red
     s.PokeCell(3, 1, 'A', 0x07);
     s.PokeCell(80, 25, 0xFA, 0x0A);  // the last cell: middle dot, light green
     s.GotoXY(10, 5);
@@ -118,7 +119,9 @@ class PtyRun {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
-      struct pollfd p {master_, POLLIN, 0};
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
       if (poll(&p, 1, 50) <= 0) continue;
       char buf[4096];
       ssize_t n = read(master_, buf, sizeof buf);
@@ -127,7 +130,9 @@ class PtyRun {
     }
     return true;
   }
-  void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   void Resize(int rows) {
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -159,7 +164,7 @@ class PtyRun {
     return status;
   }
   VTermScreenCell Cell(int row, int col) const {
-    VTermScreenCell cell {};
+    VTermScreenCell cell{};
     vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
     return cell;
   }
@@ -178,7 +183,7 @@ class PtyRun {
     return false;
   }
   VTermPos Cursor() const {
-    VTermPos pos {};
+    VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return pos;
   }
@@ -244,7 +249,8 @@ TEST(TerminalPresenter, WaitsForATerminalLargeEnough) {
   ASSERT_TRUE(run.Until([&] { return run.Shows("80 x 25") && run.Shows("80 x 24"); }));
   EXPECT_NE(run.Char(1, 1), U'\u2554');
   run.Resize(25);
-  ASSERT_TRUE(run.Until([&] { return run.Char(1, 1) == U'\u2554' && run.Char(25, 80) == U'\u00B7'; }));
+  ASSERT_TRUE(
+      run.Until([&] { return run.Char(1, 1) == U'\u2554' && run.Char(25, 80) == U'\u00B7'; }));
   EXPECT_FALSE(run.Shows("80 x 24"));
   run.Type("q");
   EXPECT_EQ(run.ExitCode(), 3);

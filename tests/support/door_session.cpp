@@ -36,8 +36,9 @@ int64_t NowMs() {
 void WriteDorinfo(const std::string& dir, const std::string& port, const std::string& rate,
                   const std::string& first, const std::string& last, const std::string& security) {
   std::filesystem::create_directories(dir);
-  std::vector<std::string> lines = {"TEST BBS", "SYSOP", "NAME",        port, rate,     "0",
-                                    first,      last,    "SPRINGFIELD, IL", "1",  security, "45"};
+  std::vector<std::string> lines = {
+      "TEST BBS", "SYSOP",           "NAME", port,     rate, "0", first,
+      last,       "SPRINGFIELD, IL", "1",    security, "45"};
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   WriteFile(dir + "/DORINFO1.DEF", text);

@@ -18,7 +18,7 @@ struct DoorHome {
   explicit DoorHome(const std::string& port = "COM1", const std::string& rate = "38400 BAUD,N,8,1");
   plat::TempDir made{"brimlet_links."};  // removed, with all in it, when the home goes
   std::string dir = made.Path();         // the home directory
-  std::string drop;   // the drop directory
+  std::string drop;                      // the drop directory
   std::string Log() const;
   std::string Read(const std::string& name) const;  // a file of the home directory
   // Writes the configuration again, changed as edit says.
@@ -29,11 +29,11 @@ struct DoorHome {
 };
 
 struct DoorStart {
-  std::string link;               // --link=... (empty: none given)
-  std::map<int, int> fds;         // the door's descriptor n := the test's descriptor
-  bool controllingTty = false;    // descriptor 0 becomes the session's controlling terminal
+  std::string link;             // --link=... (empty: none given)
+  std::map<int, int> fds;       // the door's descriptor n := the test's descriptor
+  bool controllingTty = false;  // descriptor 0 becomes the session's controlling terminal
   std::vector<std::string> extraArgs;
-  std::string drop;               // the drop directory (empty: the home's own)
+  std::string drop;  // the drop directory (empty: the home's own)
 };
 
 class DoorProcess {

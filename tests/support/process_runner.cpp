@@ -13,7 +13,9 @@
 
 #include "support/child_process.h"
 
-std::string BuiltProgram(const std::string& name) { return std::string(BRIM_BUILD_DIR) + "/" + name; }
+std::string BuiltProgram(const std::string& name) {
+  return std::string(BRIM_BUILD_DIR) + "/" + name;
+}
 
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options) {
   ProcessResult result;
@@ -33,7 +35,8 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
     launch.Exec([&options] {
       if (options.fileSizeLimit) {
         signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
+        rlimit lim{static_cast<rlim_t>(*options.fileSizeLimit),
+                   static_cast<rlim_t>(*options.fileSizeLimit)};
         setrlimit(RLIMIT_FSIZE, &lim);
       }
       if (options.runAsUser) {
@@ -55,8 +58,8 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
   int open = 2;
   bool timedOut = false;
   while (open > 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                      std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       timedOut = true;
       break;

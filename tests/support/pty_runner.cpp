@@ -43,7 +43,9 @@ bool PtyRunner::Until(const std::function<bool()>& done, int seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done()) {
     if (master_ < 0 || std::chrono::steady_clock::now() > until) return false;
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, 50) <= 0) continue;
     char buf[4096];
     ssize_t n = read(master_, buf, sizeof buf);

@@ -15,7 +15,8 @@ TcpCaller::TcpCaller() {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
   if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(listen_, 1) != 0 || getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      listen(listen_, 1) != 0 ||
+      getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
     return;
   port_ = ntohs(addr.sin_port);
 }

@@ -43,7 +43,7 @@ VtermSession::~VtermSession() {
 }
 
 void VtermSession::Start(const std::string& program, const std::string& dir,
-                      const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env) {
   ProgramLaunch launch(program, dir, {}, env);
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows_);
