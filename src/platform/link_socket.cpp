@@ -127,7 +127,7 @@ int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::strin
 }
 
 SocketLink::SocketLink(int fd, bool owned, bool telnet, const std::string& what)
-    : StreamLink(LinkIdent(what)) {
+    : FdLink(LinkIdent(what)) {
   if (telnet) telnet_ = std::make_unique<TelnetCodec>();
   if (fd >= 0) Connect(fd, owned);
 }
@@ -146,7 +146,7 @@ void SocketLink::Connect(int fd, bool owned) {
 
 void SocketLink::Decode(const uint8_t* data, std::size_t n, std::string& input) {
   if (!telnet_) {
-    StreamLink::Decode(data, n, input);
+    FdLink::Decode(data, n, input);
     return;
   }
   std::string answers;

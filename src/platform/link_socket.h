@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/link_stream.h"
+#include "platform/link_fd.h"
 #include "platform/link_telnet_codec.h"
 
 namespace plat {
 
-class SocketLink : public StreamLink {
+class SocketLink : public FdLink {
  public:
   // fd < 0: nothing connected yet (see Connect).
   SocketLink(int fd, bool owned, bool telnet, const std::string& what);

@@ -6,7 +6,7 @@
 #include "platform/link_listen.h"
 #include "platform/link_socket.h"
 #include "platform/link_stdio.h"
-#include "platform/link_stream.h"
+#include "platform/link_fd.h"
 #include "platform/link_tty.h"
 
 namespace plat {
@@ -112,7 +112,7 @@ std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error)
 
 std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& options,
                                std::string* error) {
-  std::unique_ptr<StreamLink> link;
+  std::unique_ptr<FdLink> link;
   switch (linkSpec.kind) {
     case LinkKind::kStdio: link = std::make_unique<StdioLink>(); break;
     case LinkKind::kSocket:

@@ -57,7 +57,7 @@ void RestoreStdioModesFromSignal() {
 }
 
 StdioLink::StdioLink(int inFd, int outFd, int errFd)
-    : StreamLink(LinkIdent("stdio")), givenIn_(inFd), givenOut_(outFd), givenErr_(errFd) {
+    : FdLink(LinkIdent("stdio")), givenIn_(inFd), givenOut_(outFd), givenErr_(errFd) {
   MakeRaw(inFd);
   MakeRaw(outFd);
   // A program killed by a signal gives the terminal back too. SIGHUP, though, is the caller
@@ -125,7 +125,7 @@ void StdioLink::MakeRaw(int fd) {
 
 bool StdioLink::Carrier() {
   if (hungUp && !Lost()) Lose();
-  return StreamLink::Carrier();
+  return FdLink::Carrier();
 }
 
 void StdioLink::Restore() {
@@ -145,7 +145,7 @@ void StdioLink::Restore() {
 
 void StdioLink::HangUp() {
   bool errToo = givenErr_ >= 0 && givenErr_ != givenOut_ && SameFile(givenErr_, givenOut_);
-  StreamLink::HangUp();  // a socket as standard input is shut down for every holder
+  FdLink::HangUp();  // a socket as standard input is shut down for every holder
   Restore();
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null < 0) {

@@ -13,11 +13,11 @@
 
 #include <vector>
 
-#include "platform/link_stream.h"
+#include "platform/link_fd.h"
 
 namespace plat {
 
-class StdioLink : public StreamLink {
+class StdioLink : public FdLink {
  public:
   // inFd and outFd are the caller's channel (0 and 1 for the door); errFd, when it is the same
   // file as outFd, is closed with it at the hang-up.

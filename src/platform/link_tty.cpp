@@ -58,7 +58,7 @@ std::unique_ptr<TtyLink> TtyLink::Open(const std::string& device, int32_t rate,
 }
 
 TtyLink::TtyLink(int fd, const std::string& device, const termios& saved)
-    : StreamLink(LinkIdent("tty " + device)), saved_(saved) {
+    : FdLink(LinkIdent("tty " + device)), saved_(saved) {
   Attach(fd, fd, false, true);
   int lines = 0;
   modemLines_ = ioctl(fd, TIOCMGET, &lines) == 0;
@@ -75,7 +75,7 @@ bool TtyLink::LineUp() {
 
 void TtyLink::SetDtr(bool raised) {
   if (!modemLines_) {
-    StreamLink::SetDtr(raised);  // nothing to signal with: the line is closed
+    FdLink::SetDtr(raised);  // nothing to signal with: the line is closed
     return;
   }
   if (inFd_ < 0) return;

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/link_stream.h"
+#include "platform/link_fd.h"
 
 namespace plat {
 
-class TtyLink : public StreamLink {
+class TtyLink : public FdLink {
  public:
   static std::unique_ptr<TtyLink> Open(const std::string& device, int32_t rate, std::string* error);
   ~TtyLink() override;

@@ -1,6 +1,14 @@
 #pragma once
-// The part every real link shares: a caller reached through file descriptors (a pipe, a
-// pseudo-terminal, a socket, a serial device).
+// The part every real link shares: a caller reached through file descriptors of any kind (a
+// pipe, a pseudo-terminal, a socket, a serial device).
+//
+// Closing: Close() (also run by the destructor, and safe to run twice) first writes out what is
+// queued within the drain timeout, then gives back what the link changed (Restore), and closes
+// the descriptors only when they were attached as owned: a device or connection the link opened
+// itself (tty:, tcp:, listen:). Descriptors the program was handed (standard input and output,
+// an inherited socket) are left open for their owner, who takes the caller back after the door.
+// Lowering DTR is the one way a link ends a handed-over channel: it shuts a socket down or puts
+// /dev/null in place of standard input and output.
 //
 // Output is queued and written by Flush() with as few write() calls as the descriptor allows;
 // a queue of kFlushAt bytes is flushed on its own. Input is read without blocking into a buffer
@@ -34,9 +42,9 @@ int64_t LinkNowMs();
 // Makes sure that writing to a closed connection is an error, not the end of the program.
 void IgnoreBrokenPipes();
 
-class StreamLink : public Link {
+class FdLink : public Link {
  public:
-  ~StreamLink() override;
+  ~FdLink() override;
 
   bool Init() override { return true; }
   void Deinit() override { Flush(); }
@@ -59,7 +67,7 @@ class StreamLink : public Link {
   std::size_t Queued() const { return queue_.size(); }
 
  protected:
-  explicit StreamLink(std::string ident);
+  explicit FdLink(std::string ident);
 
   // Takes the descriptors to serve. A socket is read and written with recv/send so that its
   // file status flags stay as the parent left them; any other descriptor must already be

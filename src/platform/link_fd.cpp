@@ -1,4 +1,4 @@
-#include "platform/link_stream.h"
+#include "platform/link_fd.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -25,11 +25,11 @@ void IgnoreBrokenPipes() {
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-StreamLink::StreamLink(std::string ident) : ident_(std::move(ident)) { IgnoreBrokenPipes(); }
+FdLink::FdLink(std::string ident) : ident_(std::move(ident)) { IgnoreBrokenPipes(); }
 
-StreamLink::~StreamLink() { Close(); }
+FdLink::~FdLink() { Close(); }
 
-void StreamLink::Attach(int inFd, int outFd, bool socket, bool owned) {
+void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
   inFd_ = inFd;
   outFd_ = outFd;
   socket_ = socket;
@@ -37,18 +37,18 @@ void StreamLink::Attach(int inFd, int outFd, bool socket, bool owned) {
   lost_ = false;
 }
 
-void StreamLink::Decode(const uint8_t* data, std::size_t n, std::string& input) {
+void FdLink::Decode(const uint8_t* data, std::size_t n, std::string& input) {
   input.append(reinterpret_cast<const char*>(data), n);
 }
 
-void StreamLink::Encode(std::string_view data, std::string& queue) { queue.append(data); }
+void FdLink::Encode(std::string_view data, std::string& queue) { queue.append(data); }
 
-void StreamLink::Transmit(uint8_t ch) {
+void FdLink::Transmit(uint8_t ch) {
   char c = static_cast<char>(ch);
   Transmit(std::string_view(&c, 1));
 }
 
-void StreamLink::Transmit(std::string_view text) {
+void FdLink::Transmit(std::string_view text) {
   if (lost_ || outFd_ < 0) return;
   Encode(text, queue_);
   if (queue_.size() >= kFlushAt) Flush();
@@ -58,7 +58,7 @@ void StreamLink::Transmit(std::string_view text) {
 // A FOSSIL waits for room in its buffer. A slow caller is waited for as long as the bytes keep
 // going; one who has stopped reading must not hold the program for ever, so when nothing has
 // gone for the drain timeout the queue is given up, as Drain() gives it up.
-void StreamLink::WaitForRoom() {
+void FdLink::WaitForRoom() {
   int64_t deadline = LinkNowMs() + drainMs_;
   while (!lost_ && queue_.size() >= kQueueLimit) {
     if (!WaitWritable(deadline)) {
@@ -71,12 +71,12 @@ void StreamLink::WaitForRoom() {
   }
 }
 
-ssize_t StreamLink::WriteSome(const char* data, std::size_t n) {
+ssize_t FdLink::WriteSome(const char* data, std::size_t n) {
   if (socket_) return send(outFd_, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
   return write(outFd_, data, n);
 }
 
-void StreamLink::Flush() {
+void FdLink::Flush() {
   std::size_t done = 0;
   while (!lost_ && outFd_ >= 0 && done < queue_.size()) {
     ssize_t n = WriteSome(queue_.data() + done, queue_.size() - done);
@@ -94,7 +94,7 @@ void StreamLink::Flush() {
   queue_.erase(0, done);
 }
 
-bool StreamLink::WaitWritable(int64_t deadlineMs) {
+bool FdLink::WaitWritable(int64_t deadlineMs) {
   for (;;) {
     if (lost_ || outFd_ < 0) return false;
     int64_t left = deadlineMs - LinkNowMs();
@@ -111,7 +111,7 @@ bool StreamLink::WaitWritable(int64_t deadlineMs) {
   }
 }
 
-void StreamLink::Drain() {
+void FdLink::Drain() {
   Flush();
   int64_t deadline = LinkNowMs() + drainMs_;
   while (!lost_ && !queue_.empty()) {
@@ -126,7 +126,7 @@ void StreamLink::Drain() {
   }
 }
 
-void StreamLink::Fill() {
+void FdLink::Fill() {
   if (lost_ || inFd_ < 0) return;
   if (input_.size() - inputPos_ >= kInputLimit) return;
   if (inputPos_ >= kFlushAt || inputPos_ == input_.size()) {  // what was taken is let go
@@ -147,12 +147,12 @@ void StreamLink::Fill() {
   }
 }
 
-bool StreamLink::DataReady() {
+bool FdLink::DataReady() {
   if (inputPos_ == input_.size()) Fill();
   return inputPos_ < input_.size();
 }
 
-bool StreamLink::Carrier() {
+bool FdLink::Carrier() {
   if (lost_) return false;
   Fill();
   if (!lost_ && outFd_ >= 0 && outFd_ != inFd_) {
@@ -164,7 +164,7 @@ bool StreamLink::Carrier() {
   return !lost_;
 }
 
-uint8_t StreamLink::Receive() {
+uint8_t FdLink::Receive() {
   if (!DataReady()) return 0;
   uint8_t c = static_cast<uint8_t>(input_[inputPos_++]);
   // Today's terminal programs send DEL for Backspace, where a DOS terminal sent 8.
@@ -173,7 +173,7 @@ uint8_t StreamLink::Receive() {
 
 // Everything the caller typed ahead goes, not only what was read so far; a caller who floods
 // the line cannot hold the program here (the reads are bounded).
-void StreamLink::PurgeInput() {
+void FdLink::PurgeInput() {
   for (int reads = 0; reads < 64; ++reads) {
     input_.clear();
     inputPos_ = 0;
@@ -184,23 +184,23 @@ void StreamLink::PurgeInput() {
   inputPos_ = 0;
 }
 
-void StreamLink::SetDtr(bool raised) {
+void FdLink::SetDtr(bool raised) {
   if (raised || lost_) return;
   Flush();
   HangUp();
   Lose();
 }
 
-void StreamLink::HangUp() {
+void FdLink::HangUp() {
   if (socket_ && inFd_ >= 0) shutdown(inFd_, SHUT_RDWR);
 }
 
-void StreamLink::Lose() {
+void FdLink::Lose() {
   lost_ = true;
   queue_.clear();
 }
 
-void StreamLink::Close() {
+void FdLink::Close() {
   if (closed_) return;
   closed_ = true;
   // The last words (a farewell after which the program simply ends) still reach a caller who
