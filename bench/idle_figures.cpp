@@ -1,0 +1,99 @@
+// The idle figures: what a waiting door costs.
+#include "process_groups.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process_session.h"
+
+namespace bench {
+
+namespace {
+
+enum class IdlePlace { kMenu, kEditor, kYesNo };
+
+std::string PlaceName(IdlePlace p) {
+  return p == IdlePlace::kMenu ? "menu" : p == IdlePlace::kEditor ? "editor" : "yes/no prompt";
+}
+
+// A process that does nothing but wake once a second for the same time: what waking alone
+// costs on this machine, beside the door's figures.
+pid_t StartWaker() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (;;) poll(nullptr, 0, 1000);
+  }
+  return pid;
+}
+
+}  // namespace
+
+void MeasureIdle(Report& report, int seconds) {
+  struct Idler {
+    IdlePlace place;
+    LinkMode mode;
+    std::unique_ptr<Session> session;
+    int64_t cpuStart = 0;
+    std::size_t bytesStart = 0;
+    WriteCounts writesStart;
+  };
+  std::vector<Idler> idlers;
+  for (LinkMode mode : {LinkMode::kStdio, LinkMode::kSocket})
+    for (IdlePlace place : {IdlePlace::kMenu, IdlePlace::kEditor, IdlePlace::kYesNo})
+      idlers.push_back({place, mode, std::make_unique<Session>(mode, 1, "idle"), 0, 0, {}});
+
+  for (Idler& idler : idlers) {
+    Session& s = *idler.session;
+    if (!s.ToMenu()) continue;
+    std::size_t from = s.door->Mark();
+    if (idler.place == IdlePlace::kEditor) {
+      s.door->Send("E");
+      s.Expect(kLinePrompt, from, 3000);
+    } else if (idler.place == IdlePlace::kYesNo) {
+      s.door->Send("L");
+      s.Expect(kHangUpPrompt, from, 3000);
+    }
+    s.door->WaitQuiet(300);
+  }
+  pid_t waker = StartWaker();
+  int64_t wakerStart = ProcessCpuNs(waker);
+  for (Idler& idler : idlers) {
+    idler.cpuStart = idler.session->door->CpuNs();
+    idler.bytesStart = idler.session->door->Received().size();
+    idler.writesStart = idler.session->door->Counts();
+  }
+  // The doors wait; whatever they send meanwhile is read and counted.
+  int64_t end = NowNs() + int64_t{seconds} * 1000000000;
+  while (NowNs() < end) {
+    for (Idler& idler : idlers)
+      if (idler.session->ok) idler.session->door->ReadSome(0);
+    usleep(100000);
+  }
+  double wakerMs = Ms(ProcessCpuNs(waker) - wakerStart);
+  kill(waker, SIGKILL);
+  waitpid(waker, nullptr, 0);
+  for (Idler& idler : idlers) {
+    Session& s = *idler.session;
+    std::string name = "CPU waiting " + std::to_string(seconds) + " s at the " +
+                       PlaceName(idler.place) + ", " + LinkModeName(idler.mode);
+    if (!s.ok) {
+      Unavailable(report, "idle", name, s.failure);
+    } else {
+      double ms = Ms(s.door->CpuNs() - idler.cpuStart);
+      WriteCounts w = s.door->Counts();
+      std::string ref = "0 = blocked in poll(); waking 1/s: " + FormatValue(wakerMs) + " ms; " +
+                        std::to_string(w.calls - idler.writesStart.calls) + " writes, " +
+                        std::to_string(w.bytes - idler.writesStart.bytes) + " bytes meanwhile";
+      report.Add({"idle", name, ms, "ms", ref, "< 20 ms", ms < 20.0});
+    }
+    s.End();
+  }
+}
+
+}  // namespace bench

@@ -1,0 +1,77 @@
+#include "process_session.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+namespace bench {
+
+std::string DoorProgram() {
+  const char* other = std::getenv("BRIM_BENCH_DOOR");
+  return other && *other ? other : std::string(BRIM_BUILD_DIR) + "/brimlet";
+}
+
+bool DoorBuilt() {
+  struct stat st {};
+  return stat(DoorProgram().c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t i = static_cast<std::size_t>(p / 100.0 * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+int64_t ProcessCpuNs(pid_t pid) {
+  clockid_t clock;
+  timespec ts{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0) return -1;
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+Session::Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites) {
+  home = std::make_unique<BenchHome>(tag);
+  home->WriteConfig();
+  home->WriteDorinfo();
+  if (notes > 0) home->WriteDatabase(notes);
+  door = std::make_unique<DoorProcess>(DoorProgram(), home->Dir(), home->DropDir(), mode,
+                                       home->Path("door-stderr.txt"), countWrites);
+}
+
+bool Session::Expect(const std::string& text, std::size_t from, int timeoutMs) {
+  if (!ok) return false;
+  if (door->WaitFor(text, from, timeoutMs)) return true;
+  ok = false;
+  failure = "never showed \"" + text + "\"";
+  return false;
+}
+
+bool Session::ToTitle() { return Expect(kTitlePrompt, 0, 20000); }
+
+bool Session::ToMenu() {
+  if (!ToTitle()) return false;
+  std::size_t from = door->Mark();
+  door->Send("\r");
+  return Expect(kMenuPrompt, from);
+}
+
+void Session::End() {
+  if (door) door->Finish(5000);
+}
+
+void Unavailable(Report& report, const std::string& group, const std::string& name,
+                 const std::string& why) {
+  report.Add({group, name + " (not measured: " + why + ")", 0, "", "", "", std::nullopt});
+}
+
+}  // namespace bench

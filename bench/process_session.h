@@ -1,0 +1,58 @@
+#pragma once
+// What the whole-process figure groups share: the door under measurement, one caller's session
+// with a door of its own home directory, the prompts the caller waits for, and the arithmetic
+// of the figures.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_home.h"
+#include "door_process.h"
+#include "report.h"
+
+namespace bench {
+
+inline const std::string kTitlePrompt = "To Continue: ";
+inline const std::string kMenuPrompt = "Make A Selection: ";
+inline const std::string kNotePrompt = "to continue: ";
+inline const std::string kHangUpPrompt = "(Y/N) : ";
+inline const std::string kLinePrompt = "]-> ";
+inline const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line: ";
+
+// The door built beside the benchmarks, or another build of it named in BRIM_BENCH_DOOR (to set
+// two builds side by side).
+std::string DoorProgram();
+bool DoorBuilt();
+
+inline double Ms(int64_t ns) { return static_cast<double>(ns) / 1e6; }
+inline double Us(int64_t ns) { return static_cast<double>(ns) / 1e3; }
+double Median(std::vector<double> v);
+double Percentile(std::vector<double> v, double p);
+
+// A process's CPU time so far in nanoseconds, from its CPU-time clock; -1 when it cannot be read.
+int64_t ProcessCpuNs(pid_t pid);
+
+// One caller's session with a door of its own home directory.
+struct Session {
+  std::unique_ptr<BenchHome> home;
+  std::unique_ptr<DoorProcess> door;
+  bool ok = true;
+  std::string failure;
+
+  Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites = true);
+
+  // Waits for the text after `from`; a failure is kept for the table.
+  bool Expect(const std::string& text, std::size_t from, int timeoutMs = 10000);
+  bool ToTitle();
+  bool ToMenu();
+  void End();
+};
+
+// A row that says why a figure could not be measured.
+void Unavailable(Report& report, const std::string& group, const std::string& name,
+                 const std::string& why);
+
+}  // namespace bench
