@@ -17,7 +17,7 @@
 //   an empty line when UseEnterPrompt is on
 #include <string>
 
-#include "door/note_editor.h"
+#include "door/note_lines.h"
 
 struct BulletinEntry {
   NoteLines Lines;           // as typed, already censored

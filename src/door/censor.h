@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "door/note_editor.h"
+#include "door/note_lines.h"
 
 constexpr std::size_t kCensorEntryLen = 30;
 constexpr std::size_t kMaxCensorEntries = 49;

@@ -7,12 +7,15 @@
 #include "common/rules.h"
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
+#include "door/alias.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
 #include "door/door_text.h"
+#include "door/expressions.h"
 #include "door/input_field.h"
 #include "door/note_display.h"
 #include "door/note_editor.h"
+#include "door/note_save.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
 #include "platform/errors.h"
@@ -84,7 +87,7 @@ void EnterNote() {
     plat::Pc().Delay(2000);
     return;
   }
-  RunNoteEditor();
+  RunNoteEntry();
 }
 
 void AskHangUp() {
@@ -132,6 +135,14 @@ void AskHangUp() {
 }
 
 }  // namespace
+
+void RunNoteEntry() {
+  std::optional<NoteLines> lines = RunNoteEditor();
+  if (!lines) return;
+  const std::string alias = ChooseAlias();
+  const Expressions expressions = ChooseExpressions();
+  SaveNote(*lines, alias, expressions);
+}
 
 void RunMainMenu() {
   for (;;) {

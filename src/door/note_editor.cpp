@@ -7,12 +7,9 @@
 #include "common/serial_port.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
-#include "door/alias.h"
-#include "door/bulletin.h"
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_state.h"
-#include "door/expressions.h"
 #include "door/input_field.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
@@ -126,21 +123,6 @@ void EditLineByNumber(NoteLines& lines) {
 
 }  // namespace
 
-int MaxNoteLines() { return std::clamp<int>(Config.MaxMsgLength, 1, kMaxNoteLines); }
-
-int NoteExtent(const NoteLines& lines, int maxLines) {
-  maxLines = std::clamp(maxLines, 1, kMaxNoteLines);
-  int extent = 1;
-  while (extent < maxLines && !lines[extent].empty()) ++extent;
-  return extent;
-}
-
-int NoteLineCount(const NoteLines& lines, int maxLines) {
-  for (int k = NoteExtent(lines, maxLines); k >= 1; --k)
-    if (!lines[k - 1].empty()) return k;
-  return 0;
-}
-
 void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
   carry.clear();
   width = std::clamp(width, 1, static_cast<int>(kNoteLineLen));
@@ -213,7 +195,7 @@ void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
   SetColour(15);
 }
 
-void RunNoteEditor() {
+std::optional<NoteLines> RunNoteEditor() {
   NoteLines lines;
   const int maxLines = MaxNoteLines();
   ShowEntryScreen();
@@ -239,12 +221,8 @@ void RunNoteEditor() {
   for (;;) {
     NoteSavePrompt();
     const char choice = ReadChoice("EYN");
-    if (choice == 'N') return;
-    if (choice == 'Y') break;
+    if (choice == 'N') return std::nullopt;
+    if (choice == 'Y') return lines;
     EditLineByNumber(lines);
   }
-
-  const std::string alias = ChooseAlias();
-  const Expressions expressions = ChooseExpressions();
-  SaveNote(lines, alias, expressions);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "door/input_field.h"
+#include "door/main_menu.h"
 #include "door/note_database.h"
 #include "door/note_editor_fixture.h"
 #include "door/status_bar.h"
@@ -218,7 +219,7 @@ class EditorTest : public NoteScenario {
   // pick-an-alias question.
   void RunWith(const std::string& keys) {
     link_->Type(keys);
-    RunNoteEditor();
+    RunNoteEntry();
   }
 
   int Count(const std::string& text) const {

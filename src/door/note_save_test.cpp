@@ -1,4 +1,4 @@
-#include "door/bulletin.h"
+#include "door/note_save.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -32,7 +32,7 @@ int Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-class BulletinTest : public NoteScenario {
+class NoteSaveTest : public NoteScenario {
  protected:
   // Saves a note with the caller's answers to the sysop questions, from a fixed state of the
   // random rule shades.
@@ -56,7 +56,7 @@ class BulletinTest : public NoteScenario {
   const Expressions drunkenly_{"slurs", "drunkenly", true};
 };
 
-TEST_F(BulletinTest, SingleModeHoldsTheNewestNoteByteForByte) {
+TEST_F(NoteSaveTest, SingleModeHoldsTheNewestNoteByteForByte) {
   Config.BulletinMode = kBulletinSingle;
   Config.HeaderText = "All callers welcome - keep it short, keep it kind, enjoy it!!!";
   ASSERT_EQ(Config.HeaderText.size(), 62u);
@@ -68,7 +68,7 @@ TEST_F(BulletinTest, SingleModeHoldsTheNewestNoteByteForByte) {
   ExpectFixture("NEWS.asc", "bulletin_single.asc");
 }
 
-TEST_F(BulletinTest, MultiModeAppendsWholeNotesByteForByte) {
+TEST_F(NoteSaveTest, MultiModeAppendsWholeNotesByteForByte) {
   Config.BulletinMode = kBulletinMulti;
   Config.ScreenClears = 0;
   Config.PipeCodes = 0;
@@ -79,7 +79,7 @@ TEST_F(BulletinTest, MultiModeAppendsWholeNotesByteForByte) {
   ExpectFixture("NEWS.asc", "bulletin_multi.asc");
 }
 
-TEST_F(BulletinTest, ScreenClearsStartEveryNoteOnlyWhenAskedFor) {
+TEST_F(NoteSaveTest, ScreenClearsStartEveryNoteOnlyWhenAskedFor) {
   for (int clears : {0, 1}) {
     std::filesystem::remove(Path("NEWS.ans"));
     std::filesystem::remove(Path("NEWS.asc"));
@@ -93,7 +93,7 @@ TEST_F(BulletinTest, ScreenClearsStartEveryNoteOnlyWhenAskedFor) {
   }
 }
 
-TEST_F(BulletinTest, WithoutTheEnterPromptTheBulletinsEndAfterTheBottomRule) {
+TEST_F(NoteSaveTest, WithoutTheEnterPromptTheBulletinsEndAfterTheBottomRule) {
   Config.UseEnterPrompt = 0;
   Save({"note"}, "", happily_);
   const std::string ansi = ReadFile("NEWS.ans"), plain = ReadFile("NEWS.asc");
@@ -105,14 +105,14 @@ TEST_F(BulletinTest, WithoutTheEnterPromptTheBulletinsEndAfterTheBottomRule) {
   EXPECT_EQ(LogEvents().size(), 2u);
 }
 
-TEST_F(BulletinTest, ThePlainBulletinHoldsNoEscapeOrPipeCode) {
+TEST_F(NoteSaveTest, ThePlainBulletinHoldsNoEscapeOrPipeCode) {
   Save({"|12red |1515 and |00 stays", "\x0bXgone"}, "", happily_);
   const std::string plain = ReadFile("NEWS.asc");
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
   EXPECT_NE(plain.find(" red 15 and |00 stays\r\n gone\r\n"), std::string::npos) << Visible(plain);
 }
 
-TEST_F(BulletinTest, SysopsAreAskedAndNeverCensored) {
+TEST_F(NoteSaveTest, SysopsAreAskedAndNeverCensored) {
   WriteFile("Censor.Cfg", "darn\r\n");
   const struct {
     bool sysop, censoring;
@@ -136,7 +136,7 @@ TEST_F(BulletinTest, SysopsAreAskedAndNeverCensored) {
   }
 }
 
-TEST_F(BulletinTest, StoresTheRecordAndLogsTheSave) {
+TEST_F(NoteSaveTest, StoresTheRecordAndLogsTheSave) {
   const struct {
     bool definedEmotion, randomExpressions;
     std::string alias;
@@ -193,7 +193,7 @@ TEST_F(BulletinTest, StoresTheRecordAndLogsTheSave) {
   }
 }
 
-TEST_F(BulletinTest, AnEmptiedFirstLineIsSkippedButCounted) {
+TEST_F(NoteSaveTest, AnEmptiedFirstLineIsSkippedButCounted) {
   Save({"", "two"}, "", happily_);
   const std::optional<NoteRecord> note = ReadCurrentNote();
   EXPECT_EQ(note->LineCount, 2);
@@ -202,7 +202,7 @@ TEST_F(BulletinTest, AnEmptiedFirstLineIsSkippedButCounted) {
   EXPECT_NE(ReadFile("NEWS.asc").find(": \r\n\r\n two\r\n\r\n"), std::string::npos);
 }
 
-TEST_F(BulletinTest, WarnsAndEndsWhenTheFilesCannotBeOpened) {
+TEST_F(NoteSaveTest, WarnsAndEndsWhenTheFilesCannotBeOpened) {
   const struct {
     std::string base;
     bool ansiOnly;  // MULTI mode, the ANSI file there and the plain one missing
@@ -232,7 +232,7 @@ TEST_F(BulletinTest, WarnsAndEndsWhenTheFilesCannotBeOpened) {
   }
 }
 
-TEST_F(BulletinTest, ACallerIdleAtTheWarningRunsOutOfTime) {
+TEST_F(NoteSaveTest, ACallerIdleAtTheWarningRunsOutOfTime) {
   DoorState.BulletinBase = "nodir/NEWS";
   DoorState.MinutesLeft = 3;
   try {
@@ -247,7 +247,7 @@ TEST_F(BulletinTest, ACallerIdleAtTheWarningRunsOutOfTime) {
 }
 
 // Eight nodes save at the same moment; the bulletins and the database stay whole.
-class ConcurrentSaveTest : public BulletinTest {
+class ConcurrentSaveTest : public NoteSaveTest {
  protected:
   static constexpr int kNodes = 8;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "door/expressions.h"
-#include "door/note_editor.h"
+#include "door/note_lines.h"
 
 constexpr int kBulletinSingle = 1;
 constexpr int kBulletinMulti = 2;

@@ -1,4 +1,4 @@
-#include "door/bulletin.h"
+#include "door/note_save.h"
 
 #include "common/config.h"
 #include "common/file_tests.h"
