@@ -1,11 +1,18 @@
 // BrimConv: turns the version 0.50 Brimlet.Cfg of the current directory into the version 0.60
-// one. It takes no arguments and talks to the local screen only.
+// one. Takes no arguments beyond --help and --version, and talks to the local screen only.
 #include "common/common_unit.h"
 #include "convert/converter.h"
 #include "driver/driver.h"
+#include "platform/command_line.h"
 #include "platform/real_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+  InitCommonUnit();
+  plat::CommandLine line;
+  if (std::optional<int> answered =
+          plat::AnswerCommandLine(argc, argv, ConverterCommandLine(), &line)) {
+    return *answered;
+  }
   return plat::RunOnRealPc({}, [] {
     DriverStartup();
     InitCommonUnit();

@@ -1,31 +1,21 @@
 // brimlet, the note door: the command line, the real PC and the door on it.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "common/common_unit.h"
 #include "door/door_link.h"
 #include "door/door_main.h"
+#include "platform/command_line.h"
 #include "platform/link_spec.h"
 #include "platform/real_platform.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args;
-  std::string linkText = "stdio";
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(DoorUsage().c_str(), stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      InitCommonUnit();
-      std::printf("%s %s\n", ProgramName.c_str(), ProgramVersion.c_str());
-      return 0;
-    }
-    if (arg.rfind("--link=", 0) == 0) linkText = arg.substr(7);
-    else args.push_back(arg);
+  InitCommonUnit();
+  plat::CommandLine line;
+  if (std::optional<int> answered = plat::AnswerCommandLine(argc, argv, DoorCommandLine(), &line)) {
+    return *answered;
   }
+  std::string linkText = line.Value("--link").value_or("stdio");
   std::string error;
   std::optional<plat::LinkSpec> link = plat::ParseLinkSpec(linkText, &error);
   if (!link) {
@@ -38,7 +28,7 @@ int main(int argc, char** argv) {
   options.headlessToStderr = true;
   options.holdLines = true;
   return plat::RunOnRealPc(options, [&] {
-    RunDoor(args, [&](bool remote) {
+    RunDoor(line.parameters, [&](bool remote) {
       if (remote) AttachCallerLink(*link);
     });
   });

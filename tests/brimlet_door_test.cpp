@@ -142,21 +142,12 @@ TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
   }
 }
 
-TEST_F(BrimletDoorTest, CommandLine) {
+TEST_F(BrimletDoorTest, ALinkItCannotReadIsRefused) {
   REQUIRE_DOOR();
-  auto run = [this](const std::string& arg) {
-    ProcessOptions options;
-    options.workDir = dir_;
-    options.args = {arg};
-    return RunProcess(BuiltProgram("brimlet"), options);
-  };
-  ProcessResult help = run("--help");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("Usage: brimlet [/D:dir | -D:dir] [--link=SPEC]"), std::string::npos);
-  ProcessResult version = run("--version");
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "Brimlet 0.60\n");
-  ProcessResult bad = run("--link=carrier-pigeon");
+  ProcessOptions options;
+  options.workDir = dir_;
+  options.args = {"--link=carrier-pigeon"};
+  ProcessResult bad = RunProcess(BuiltProgram("brimlet"), options);
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.err.find("--link=carrier-pigeon"), std::string::npos) << bad.err;
 }

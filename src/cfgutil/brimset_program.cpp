@@ -8,6 +8,7 @@
 #include "cfgutil/locked_users_editor.h"
 #include "cfgutil/title_screen.h"
 #include "cfgutil/toolkit.h"
+#include "common/common_unit.h"
 #include "common/config.h"
 #include "common/display_adapter.h"
 #include "common/file_tests.h"
@@ -264,4 +265,23 @@ class BrimSet {
 void RunBrimSet() {
   BrimSet program;
   program.Run();
+}
+
+plat::CommandLineSpec BrimSetCommandLine() {
+  plat::CommandLineSpec spec;
+  spec.program = "brimset";
+  spec.version = "brimset (" + ProgramName + ") " + ProgramVersion;
+  spec.usage =
+      "Usage: brimset [--help] [--version]\n"
+      "\n"
+      "The sysop's full-screen configuration utility, on a terminal of at least 80 x 25. It\n"
+      "edits " +
+      ProgramName +
+      ".Cfg in the current directory (creating it with defaults when it is not\n"
+      "there, from RemoteAccess's CONFIG.RA when the environment variable RA names its\n"
+      "directory), the locked-users list NoNote.cfg, and pages through the note database.\n"
+      "\n"
+      "  --help, -h  this text\n"
+      "  --version   the program's name and version\n";
+  return spec;
 }

@@ -74,3 +74,21 @@ void RunConverter() {
   Say("correctly converted. You should also browse over the docs, to make yourself");
   Say("aware of any new features that have been added since v0.50.");
 }
+
+plat::CommandLineSpec ConverterCommandLine() {
+  plat::CommandLineSpec spec;
+  spec.program = "brimconv";
+  spec.version = "brimconv (" + ProgramName + ") " + ProgramVersion;
+  spec.usage =
+      "Usage: brimconv [--help] [--version]\n"
+      "\n"
+      "Turns the version 0.50 " +
+      ProgramName +
+      ".Cfg (435 bytes) of the current directory into\n"
+      "the current form (461 bytes). The old file is replaced only once the new one is safely\n"
+      "on the disk.\n"
+      "\n"
+      "  --help, -h  this text\n"
+      "  --version   the program's name and version\n";
+  return spec;
+}

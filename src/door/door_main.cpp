@@ -13,23 +13,30 @@ void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& caller
   RunMainMenu();
 }
 
-std::string DoorUsage() {
-  return "Usage: brimlet [/D:dir | -D:dir] [--link=SPEC] [--help] [--version]\n"
-         "\n"
-         "The note-to-all-users door. Its own files (Brimlet.Cfg, NoNote.Cfg, alias.Cfg,\n"
-         "Censor.Cfg, Brimlet.log, the note database) are in the directory named by the\n"
-         "environment variable QUVEL (the current directory when it is unset).\n"
-         "\n"
-         "  /D:dir, -D:dir  the drop directory holding DORINFO1.DEF and EXITINFO.BBS,\n"
-         "                  or the DORINFO file itself\n"
-         "  --link=SPEC     where a remote caller is (DORINFO1.DEF line 4 COM1..COM9;\n"
-         "                  COM0 is a caller at this terminal and needs no link):\n"
-         "                    stdio               standard input and output (the default)\n"
-         "                    socket:FD           an inherited socket, raw bytes\n"
-         "                    telnet:FD           an inherited socket; the door speaks telnet\n"
-         "                    tcp:HOST:PORT       a connection to HOST:PORT, raw bytes\n"
-         "                    listen:[ADDR:]PORT  the first telnet client on ADDR:PORT\n"
-         "                    tty:DEVICE          a serial device; DCD is the carrier\n"
-         "  --help          this text\n"
-         "  --version       the program's name and version\n";
+plat::CommandLineSpec DoorCommandLine() {
+  plat::CommandLineSpec spec;
+  spec.program = "brimlet";
+  spec.version = ProgramName + " " + ProgramVersion;
+  spec.dosParameters = true;
+  spec.options = {{"--link", true}};
+  spec.usage =
+      "Usage: brimlet [/D:dir | -D:dir] [--link=SPEC] [--help] [--version]\n"
+      "\n"
+      "The note-to-all-users door. Its own files (Brimlet.Cfg, NoNote.Cfg, alias.Cfg,\n"
+      "Censor.Cfg, Brimlet.log, the note database) are in the directory named by the\n"
+      "environment variable QUVEL (the current directory when it is unset).\n"
+      "\n"
+      "  /D:dir, -D:dir  the drop directory holding DORINFO1.DEF and EXITINFO.BBS,\n"
+      "                  or the DORINFO file itself\n"
+      "  --link=SPEC     where a remote caller is (DORINFO1.DEF line 4 COM1..COM9;\n"
+      "                  COM0 is a caller at this terminal and needs no link):\n"
+      "                    stdio               standard input and output (the default)\n"
+      "                    socket:FD           an inherited socket, raw bytes\n"
+      "                    telnet:FD           an inherited socket; the door speaks telnet\n"
+      "                    tcp:HOST:PORT       a connection to HOST:PORT, raw bytes\n"
+      "                    listen:[ADDR:]PORT  the first telnet client on ADDR:PORT\n"
+      "                    tty:DEVICE          a serial device; DCD is the carrier\n"
+      "  --help, -h      this text\n"
+      "  --version       the program's name and version\n";
+  return spec;
 }

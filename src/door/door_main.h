@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "door/door_startup.h"
+#include "platform/command_line.h"
 
 // args: the command-line parameters after the program name (the door's own options, such as
 // --link, already taken out).
 [[noreturn]] void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& callerKnown);
 
-// The text of --help.
-std::string DoorUsage();
+// The door's command line: /D:dir or -D:dir, --link=SPEC, --help, --version. The program
+// identity (InitCommonUnit) is set before.
+plat::CommandLineSpec DoorCommandLine();
