@@ -20,7 +20,9 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# The demo needs only the door and BrimSet: tests and benchmarks are left for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target brimlet brimset
 	@scripts/demo-home $(BUILD)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
