@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz bench
+.PHONY: all deps configure build test run clean test-sanitize fuzz bench install uninstall package package-check
 
 all: build
 
@@ -24,6 +24,36 @@ test: build
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target brimlet brimset
 	@scripts/demo-home $(BUILD)
+
+# The programs, their manual pages and share/doc/brimlet under PREFIX (staged under DESTDIR
+# when it is given). The prefix is built into the manual pages, so it is set at configure time.
+PREFIX ?= /usr/local
+DESTDIR ?=
+INSTALLED = brimlet brimset brimconv brim-docs
+
+install: configure
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Removes exactly the files `make install` puts there, for the same PREFIX and DESTDIR.
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD) $(PREFIX)
+
+# The Debian package build-package/package/brimlet_<version>_<arch>.deb, from a release build
+# of its own installed under /usr.
+PACKAGE_BUILD ?= build-package
+
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  "-DCMAKE_CXX_FLAGS=-Wno-restrict"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(INSTALLED)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The package through lintian, then (as root) installed, run and removed on this machine.
+package-check:
+	@scripts/check-package $(PACKAGE_BUILD)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
 # build directory; any report fails the test that caused it.
@@ -64,4 +94,4 @@ bench: deps
 	$(BENCH_BUILD)/brim_bench --json=bench/results.json $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
