@@ -12,6 +12,7 @@
 #include "formats/legacy_config_record.h"
 #include "platform/sim_platform.h"
 #include "support/process_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class BrimConvTest : public ::testing::Test {
     return 65534;
   }
 
-  plat::TempDir tmp_{"brimconv_e2e."};
+  TempDir tmp_{"brimconv_e2e."};
   std::string dir_ = tmp_.Path();
 };
 

@@ -14,6 +14,7 @@
 #include "support/pipe_runner.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class BrimletDoorTest : public ::testing::Test {
   std::vector<std::string> Args() const { return {"/D:" + dir_ + "/node1"}; }
   std::vector<std::string> Env() const { return {"QUVEL=" + dir_}; }
 
-  plat::TempDir tmp_{"brimlet_door_e2e."};
+  TempDir tmp_{"brimlet_door_e2e."};
   std::string dir_ = tmp_.Path();
 };
 

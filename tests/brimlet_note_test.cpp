@@ -11,6 +11,7 @@
 #include "platform/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class BrimletNoteTest : public ::testing::Test {
     return rows;
   }
 
-  plat::TempDir tmp_{"brimlet_note_e2e."};
+  TempDir tmp_{"brimlet_note_e2e."};
   std::string dir_ = tmp_.Path();
 };
 

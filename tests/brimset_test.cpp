@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 #include "support/vterm_session.h"
 
 namespace {
@@ -21,7 +22,7 @@ class BrimSetE2e : public ::testing::Test {
     std::ifstream in(dir_ + "/Brimlet.Cfg", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  plat::TempDir tmp_{"brim_brimset_e2e_"};
+  TempDir tmp_{"brim_brimset_e2e_"};
   std::string dir_ = tmp_.Path();
 };
 

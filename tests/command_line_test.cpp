@@ -6,6 +6,7 @@
 
 #include "platform/sim_platform.h"
 #include "support/process_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class CommandLineE2e : public ::testing::Test {
   }
   bool DirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
 
-  plat::TempDir tmp_{"brim_command_line_e2e_"};
+  TempDir tmp_{"brim_command_line_e2e_"};
   std::string dir_ = tmp_.Path();
 };
 

@@ -18,6 +18,7 @@
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/tcp_caller.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ class FaultsTest : public ::testing::Test {
     return true;
   }
 
-  plat::TempDir tmp_{"brim_faults."};
+  TempDir tmp_{"brim_faults."};
   std::string home_ = tmp_.Path();
   ConfigRecord config_;
   std::string said_;  // what the caller was shown, without the ANSI sequences

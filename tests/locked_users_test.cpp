@@ -11,6 +11,7 @@
 #include "platform/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class LockedUsersE2eTest : public ::testing::Test {
     return offered;
   }
 
-  plat::TempDir tmp_{"locked_users_e2e."};
+  TempDir tmp_{"locked_users_e2e."};
   std::string dir_ = tmp_.Path();
 };
 

@@ -12,6 +12,7 @@
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 class SimPcTest : public ::testing::Test {
  protected:
@@ -56,6 +57,6 @@ class SimPcDirTest : public SimPcTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  plat::TempDir tmp_{"brim_cfgutil_"};
+  TempDir tmp_{"brim_cfgutil_"};
   std::string dir_ = tmp_.Path();
 };

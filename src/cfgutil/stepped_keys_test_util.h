@@ -15,6 +15,7 @@
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 class SteppedPc : public plat::SimPlatform {
  public:
@@ -59,6 +60,6 @@ class SteppedPcDirTest : public ::testing::Test {
   }
 
   SteppedPc pc_;
-  plat::TempDir tmp_{"brim_cfgutil_"};
+  TempDir tmp_{"brim_cfgutil_"};
   std::string dir_ = tmp_.Path();
 };

@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class FileTests : public ::testing::Test {
   }
 
   plat::SimPlatform pc_;
-  plat::TempDir tmp_{"brim_common_"};
+  TempDir tmp_{"brim_common_"};
   std::string dir_ = tmp_.Path();
 };
 

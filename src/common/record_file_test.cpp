@@ -14,6 +14,7 @@
 #include "formats/locked_user_record.h"
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class RecordFileTest : public ::testing::Test {
   }
 
   plat::SimPlatform pc_;
-  plat::TempDir tmp_{"record_file_test."};
+  TempDir tmp_{"record_file_test."};
   std::string dir_ = tmp_.Path();
 };
 

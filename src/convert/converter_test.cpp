@@ -13,6 +13,7 @@
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class ConverterTest : public ::testing::Test {
 
   plat::SimPlatform pc_;
   LineSink sink_;
-  plat::TempDir tmp_{"converter_test."};
+  TempDir tmp_{"converter_test."};
   std::string dir_ = tmp_.Path();
 };
 

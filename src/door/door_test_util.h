@@ -22,6 +22,7 @@
 #include "formats/config_record.h"
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace door_test {
 
@@ -185,7 +186,7 @@ class DoorRun {
 
  private:
   plat::SimPlatform pc_;
-  plat::TempDir tmp_{"door1-test-"};
+  TempDir tmp_{"door1-test-"};
   std::string home_ = tmp_.Path();
   ConfigRecord config_;
   Dorinfo dorinfo_;

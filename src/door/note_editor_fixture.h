@@ -22,6 +22,7 @@
 #include "driver/driver.h"
 #include "formats/config_record.h"
 #include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 class NoteScenario : public ::testing::Test {
  protected:
@@ -83,6 +84,6 @@ class NoteScenario : public ::testing::Test {
 
   plat::SimPlatform pc_;
   plat::SimLink* link_ = nullptr;
-  plat::TempDir tmp_{"brimlet-note-"};
+  TempDir tmp_{"brimlet-note-"};
   std::string dir_ = tmp_.Path();
 };
