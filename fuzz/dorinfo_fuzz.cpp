@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string path = dir.Put("DORINFO1.DEF", data, size);
   DorinfoFields f;
   try {
-    f = ReadDorinfo(path);
+    std::optional<DorinfoFields> read = ReadDorinfo(path);
+    if (!read) std::abort();  // a regular file is always read
+    f = std::move(*read);
   } catch (const plat::RunError& e) {
     if (e.code() != 106) std::abort();
     return 0;

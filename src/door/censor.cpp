@@ -1,6 +1,7 @@
 #include "door/censor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/config.h"
 #include "common/file_tests.h"
@@ -9,32 +10,19 @@
 #include "door/door_state.h"
 #include "platform/dos.h"
 #include "platform/platform.h"
+#include "platform/text_file.h"
 
 std::vector<std::string> ReadCensorList(const std::string& path) {
   std::vector<std::string> entries;
-  if (!FileExists(path)) return entries;
-  // Only the first 49 lines are read, so a huge or binary file costs no more than a small one.
-  plat::DosFile file(plat::Pc().dos(), path, plat::DosFile::Mode::kReadOnly);
-  std::string line;
-  bool lineOpen = false;
-  char buf[4096];
-  for (std::size_t n; entries.size() < kMaxCensorEntries && (n = file.Read(buf, sizeof buf)) > 0;) {
-    for (std::size_t i = 0; i < n && entries.size() < kMaxCensorEntries; ++i) {
-      if (!lineOpen) CheckCarrier();
-      lineOpen = true;
-      if (buf[i] == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        entries.push_back(line.substr(0, kCensorEntryLen));
-        line.clear();
-        lineOpen = false;
-      } else if (line.size() <= kCensorEntryLen) {
-        line += buf[i];  // one past the entry, so that a CR before the LF is still seen
-      }
-    }
-  }
-  if (lineOpen && entries.size() < kMaxCensorEntries) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    entries.push_back(line.substr(0, kCensorEntryLen));
+  // Only the first 49 lines are read, each cut as it is read, so a huge or binary file costs no
+  // more than a small one; a device or FIFO in the file's place counts as no file.
+  plat::TextFileReader file(plat::Pc().dos(), path, kCensorEntryLen);
+  if (!file.IsOpen()) return entries;
+  while (entries.size() < kMaxCensorEntries) {
+    CheckCarrier();
+    std::optional<std::string> line = file.NextLine();
+    if (!line) break;
+    entries.push_back(std::move(*line));
   }
   // An empty file still has its one, empty, line.
   if (entries.empty()) entries.emplace_back();

@@ -14,7 +14,7 @@
 constexpr std::size_t kCensorEntryLen = 30;
 constexpr std::size_t kMaxCensorEntries = 49;
 
-// The entries of the file, in file order (none when it does not exist).
+// The entries of the file, in file order (none when it does not exist or is not a regular file).
 std::vector<std::string> ReadCensorList(const std::string& path);
 
 // Strikes every occurrence of entry in line with strike. The search goes on after each struck

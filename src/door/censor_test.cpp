@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/note_editor_fixture.h"
 
 namespace {
@@ -59,6 +61,9 @@ TEST_F(CensorTest, ListFileEdgeCases) {
     EXPECT_EQ(ReadCensorList(Path("Censor.Cfg")), c.entries) << c.bytes.substr(0, 10);
   }
   EXPECT_TRUE(ReadCensorList(Path("missing.cfg")).empty());
+  // A device in the file's place is no list (and /dev/zero, read to its 49th line, never ends).
+  std::filesystem::create_symlink("/dev/zero", Path("zero.cfg"));
+  EXPECT_TRUE(ReadCensorList(Path("zero.cfg")).empty());
 }
 
 TEST_F(CensorTest, CensorNoteReadsTheFileAfreshForEveryNote) {

@@ -7,12 +7,13 @@
 #include "door/door_state.h"
 #include "formats/locked_user_record.h"
 #include "platform/platform.h"
+#include "platform/text_file.h"
 
 std::vector<std::string> ReadAliasList(const std::string& path) {
-  std::vector<std::string> lines = plat::ReadTextLines(plat::Pc().dos(), path);
+  std::vector<std::string> lines =
+      plat::ReadTextLines(plat::Pc().dos(), path, kMaxAliasEntries, kAliasEntryLen)
+          .value_or(std::vector<std::string>{});
   if (lines.empty()) lines.emplace_back();
-  if (lines.size() > kMaxAliasEntries) lines.resize(kMaxAliasEntries);
-  for (std::string& line : lines) line = line.substr(0, kAliasEntryLen);
   return lines;
 }
 

@@ -77,11 +77,12 @@ void ReadConfig() {
 
 DorinfoFields ReadDropFile(const std::optional<std::string>& named) {
   std::optional<std::string> path = named ? named : FindDorinfo(DoorState.DropDir);
-  if (!path) {
+  std::optional<DorinfoFields> read = path ? ReadDorinfo(*path) : std::nullopt;
+  if (!read) {
     SayLocal("\xFA " + DoorState.DropDir + "Dorinfo1.Def file can't be found \xFA");
     Refuse();
   }
-  DorinfoFields fields = ReadDorinfo(*path);
+  DorinfoFields fields = std::move(*read);
   if (fields.LinesFound < kDorinfoLines) {
     SayLocal("\xFA " + *path + " is incomplete \xFA");
     SayLocal("\xFA It holds " + std::to_string(fields.LinesFound) +

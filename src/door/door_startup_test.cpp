@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "door/door_state.h"
 #include "door/door_test_util.h"
@@ -252,6 +260,48 @@ TEST(DoorStartup, FindsTheOnlyNumberedDropFileOrOneNamedOnTheCommandLine) {
   }
 }
 
+// Opens a FIFO for writing and closes it again if the door is still waiting for a writer after
+// two seconds, so that a door that blocks in open() fails the test instead of hanging it.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::string path)
+      : thread_([this, path] {
+          std::unique_lock lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::seconds(2), [this] { return over_; })) return;
+          int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) close(fd);
+        }) {}
+  ~FifoWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      over_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool over_ = false;
+  std::thread thread_;
+};
+
+TEST(DoorStartup, ADropFileThatIsNoRegularFileCountsAsMissing) {
+  for (const char* kind : {"fifo", "/dev/zero", "directory"}) {
+    SCOPED_TRACE(kind);
+    DoorRun run;
+    const std::string path = run.Drop("DORINFO1.DEF");
+    if (kind == std::string("fifo")) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else if (kind == std::string("directory")) std::filesystem::create_directory(path);
+    else std::filesystem::create_symlink(kind, path);
+    FifoWatchdog watchdog(path);
+    EXPECT_EQ(run.Run(true, false), 0);
+    EXPECT_NE(run.Screen().find("Dorinfo1.Def file can't be found"), std::string::npos)
+        << run.Screen();
+  }
+}
+
 TEST(DoorStartup, ExitInfoGivesTheBbsAliasOnlyAtItsOwnSize) {
   {
     DoorRun run;
@@ -317,6 +367,15 @@ TEST(DoorStartup, AliasListLoadsOnlyWithCheckAlias) {
     run.Run();
     EXPECT_EQ(DoorState.HaveAliasList, c.have);
     EXPECT_EQ(DoorState.AliasList, c.list);
+  }
+  // A device in the list's place is no list: the check runs as with an empty one.
+  {
+    DoorRun run;
+    run.config().CheckAlias = true;
+    std::filesystem::create_symlink("/dev/zero", run.Home("alias.Cfg"));
+    run.caller().DropCarrierWhen("Enter");
+    run.Run();
+    EXPECT_EQ(DoorState.AliasList, std::vector<std::string>{""});
   }
   DoorRun run;
   WriteFile(run.Home("alias.Cfg"), longLines);

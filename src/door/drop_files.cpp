@@ -7,6 +7,7 @@
 #include "door/door_state.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -47,8 +48,12 @@ std::optional<std::string> FindDorinfo(const std::string& dropDir) {
   return dropDir + found.front();
 }
 
-DorinfoFields ReadDorinfo(const std::string& path) {
-  std::vector<std::string> lines = plat::ReadTextLines(plat::Pc().dos(), path);
+std::optional<DorinfoFields> ReadDorinfo(const std::string& path) {
+  // No field is longer than the minutes line; lines 10 and 11 are numbers.
+  std::optional<std::vector<std::string>> read =
+      plat::ReadTextLines(plat::Pc().dos(), path, kDorinfoLines, kMinutesLineLen);
+  if (!read) return std::nullopt;
+  const std::vector<std::string>& lines = *read;
   DorinfoFields f;
   f.LinesFound = static_cast<int>(lines.size());
   if (f.LinesFound < kDorinfoLines) return f;

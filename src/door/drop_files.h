@@ -39,8 +39,9 @@ struct DorinfoFields {
 // when there is neither or several.
 std::optional<std::string> FindDorinfo(const std::string& dropDir);
 
-// Reads the fields of a DORINFO file; LinesFound tells whether all 12 lines were there.
-DorinfoFields ReadDorinfo(const std::string& path);
+// Reads the fields of a DORINFO file; LinesFound tells whether all 12 lines were there. None
+// when the file is missing or is not a regular file (a FIFO or a device in its place).
+std::optional<DorinfoFields> ReadDorinfo(const std::string& path);
 
 // The alias of a 2363-byte EXITINFO.BBS; call only for a file of that size.
 std::string ReadExitInfoAlias(const std::string& path);

@@ -301,26 +301,4 @@ void DosFile::Close() {
   if (::close(fd) != 0 && errno != EINTR) throw RunError(kErrDiskWrite, name_);
 }
 
-std::vector<std::string> ReadTextLines(const Dos& dos, std::string_view dosPath) {
-  DosFile f(dos, dosPath, DosFile::Mode::kReadOnly);
-  std::string all;
-  char buf[65536];
-  for (;;) {
-    std::size_t n = f.Read(buf, sizeof buf);
-    if (n == 0) break;
-    all.append(buf, n);
-  }
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < all.size()) {
-    std::size_t j = all.find('\n', i);
-    std::string line = all.substr(i, j == std::string::npos ? std::string::npos : j - i);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (j == std::string::npos) break;
-    i = j + 1;
-  }
-  return lines;
-}
-
 }  // namespace plat

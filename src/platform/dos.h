@@ -106,8 +106,4 @@ class FileLock {
   DosFile& file_;
 };
 
-// Reads a whole text file into lines. Lines may end in CR LF or LF; the last may have no line
-// end. Bytes are kept as they are (code page 437), a NUL included.
-std::vector<std::string> ReadTextLines(const Dos& dos, std::string_view dosPath);
-
 }  // namespace plat
