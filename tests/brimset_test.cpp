@@ -87,10 +87,16 @@ TEST_F(BrimSetE2e, SmallTerminalWaitsUntilItIsLargeEnough) {
   t.Start(kBrimSet, dir_, {"RA="});
   ASSERT_TRUE(t.WaitFor([&] { return t.ScreenHas("80 x 25") && t.ScreenHas("80 x 24"); }));
   EXPECT_FALSE(t.ScreenHas("Save & Exit"));
+  // Enter typed blind would have chosen "Save & Exit": it is dropped.
+  t.Send(kEnter);
+  usleep(200 * 1000);
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  // The terminal's signal characters are keys, ignored by the pull-down.
+  t.Send("\x03\x1c\x1a");
   t.Send(kDown + kDown + kEnter);
   EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_TRUE(t.ScreenHas("Thank you for using"));
 }
 
 TEST_F(BrimSetE2e, LargerTerminalShowsTheScreenTopLeft) {

@@ -132,6 +132,9 @@ void RealPlatform::Present() {
       return;
     }
   }
+  // Keys typed while the size message shows are dropped before the screen comes back, so that
+  // none typed blind acts on it.
+  if (terminalKeyboard_) terminalKeyboard_->SetDropping(presenter_.TooSmall());
   presenter_.Present(screen_);
 }
 

@@ -41,7 +41,22 @@ bool TerminalKeyboard::ReadAvailable(int waitMs) {
   return true;
 }
 
+void TerminalKeyboard::DropWaiting() {
+  while (ReadAvailable(0)) {
+  }
+  decoder_ = KeyDecoder();
+}
+
+void TerminalKeyboard::SetDropping(bool on) {
+  if (dropping_ && !on) DropWaiting();
+  dropping_ = on;
+}
+
 bool TerminalKeyboard::KeyPressed() {
+  if (dropping_) {
+    DropWaiting();
+    return false;
+  }
   if (decoder_.HasKey()) return true;
   while (ReadAvailable(0)) {
   }

@@ -28,11 +28,16 @@ class TerminalKeyboard : public Keyboard {
   // The terminal has hung up: it is never read or waited on again.
   void MarkGone() { gone_ = true; }
   void Restore() { modes_.Restore(); }
+  // While on, keys are read and thrown away: the sysop cannot see what they would act on.
+  // Keys still unread when it goes off were typed blind as well and go the same way.
+  void SetDropping(bool on);
 
  private:
   bool ReadAvailable(int waitMs);  // true when bytes arrived
+  void DropWaiting();
   int fd_;
   bool gone_ = false;
+  bool dropping_ = false;
   TtyModes modes_;
   KeyDecoder decoder_;
 };

@@ -67,6 +67,9 @@ bool TerminalPresenter::Start() {
     return false;
   }
   set_term(scr_);
+  // newterm() puts the terminal in cbreak mode, which turns its signal characters back on:
+  // Ctrl-C, Ctrl-\ and Ctrl-Z stay keys while the program draws full screen.
+  raw();
   typeahead(-1);  // never cut a drawing short because keys are waiting
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
@@ -185,10 +188,15 @@ void TerminalPresenter::ShowTooSmall() {
   refresh();
 }
 
+bool TerminalPresenter::TooSmall() const {
+  if (!scr_) return false;
+  set_term(scr_);
+  return LINES < kRows || COLS < kCols;
+}
+
 void TerminalPresenter::Present(const Screen& screen) {
   if (!scr_) return;
-  set_term(scr_);
-  bool small = LINES < kRows || COLS < kCols;
+  bool small = TooSmall();
   if (small) {
     if (!tooSmall_ || fullRedraw_) ShowTooSmall();
     tooSmall_ = true;

@@ -29,6 +29,8 @@ class TerminalPresenter {
   // Takes the terminal over; false when it cannot be driven (no usable terminfo entry).
   bool Start();
   bool Active() const { return scr_ != nullptr; }
+  // The terminal is smaller than the screen: the size message shows instead of the screen.
+  bool TooSmall() const;
   int Colours() const { return colours_; }
   void Present(const Screen& screen);
   // The terminal's size has changed: the next Present() draws everything again.

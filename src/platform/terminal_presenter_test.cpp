@@ -230,16 +230,17 @@ TEST(TerminalPresenter, DrawsCellsAndRestoresTheTerminal) {
     EXPECT_EQ(run.Cursor().col, 9);
     EXPECT_FALSE(run.Shows("Before"));  // the full-screen page is on
 
-    // Up, a lone Esc, Backspace from a terminal, F10.
+    // Up, a lone Esc, Backspace from a terminal, F10, and the terminal's signal characters
+    // Ctrl-C, Ctrl-\ and Ctrl-Z, which are keys like any other here.
     run.Type("\x1b[A");
     run.Type("\x1b");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    run.Type("\x7f\x1b[21~q");
+    run.Type("\x7f\x1b[21~\x03\x1c\x1aq");
     EXPECT_EQ(run.ExitCode(), 3);
     // Back on the terminal's own page: the line from before, the program's last words, and
     // the modes as they were.
     EXPECT_EQ(run.Row(1), "Before");
-    EXPECT_EQ(run.Row(2), "Keys: 0 72 27 8 0 68");
+    EXPECT_EQ(run.Row(2), "Keys: 0 72 27 8 0 68 3 28 26");
     EXPECT_EQ(run.Row(3), "Modes restored");
   }
 }
@@ -248,12 +249,17 @@ TEST(TerminalPresenter, WaitsForATerminalLargeEnough) {
   PtyRun run("xterm-256color", 24);
   ASSERT_TRUE(run.Until([&] { return run.Shows("80 x 25") && run.Shows("80 x 24"); }));
   EXPECT_NE(run.Char(1, 1), U'\u2554');
+  // Typed blind: they reach nothing, now or once the screen is back.
+  run.Type("ab\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  run.Type("\x1b[A");
   run.Resize(25);
   ASSERT_TRUE(
       run.Until([&] { return run.Char(1, 1) == U'\u2554' && run.Char(25, 80) == U'\u00B7'; }));
   EXPECT_FALSE(run.Shows("80 x 24"));
-  run.Type("q");
+  run.Type("cq");
   EXPECT_EQ(run.ExitCode(), 3);
+  EXPECT_EQ(run.Row(2), "Keys: 99");
 }
 
 TEST(TerminalPresenter, HeldLinesAppearOnlyForALocalCaller) {
@@ -290,8 +296,8 @@ TEST(TerminalPresenter, FatalSignalsPutTheTerminalBack) {
     std::function<void(PtyRun&)> kill;
     int sig;
   } cases[] = {
-      {"Ctrl-C", [](PtyRun& run) { run.Type("\x03"); }, SIGINT},
       {"SIGTERM", [](PtyRun& run) { run.Signal(SIGTERM); }, SIGTERM},
+      {"SIGHUP", [](PtyRun& run) { run.Signal(SIGHUP); }, SIGHUP},
       {"SIGSEGV", [](PtyRun& run) { run.Signal(SIGSEGV); }, SIGSEGV},
   };
   for (const auto& c : cases) {
