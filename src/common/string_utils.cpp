@@ -20,7 +20,7 @@ std::string CentreText(const std::string& text) {
   return out;
 }
 
-int16_t StrToInt(const std::string& text) {
+int32_t StrToLongInt(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -42,7 +42,11 @@ int16_t StrToInt(const std::string& text) {
   }
   if (!hex && !negative && value > 2147483647ull) return 0;
   const uint64_t signedValue = negative ? (~value + 1) : value;  // two's complement
-  return static_cast<int16_t>(static_cast<uint16_t>(signedValue & 0xFFFFu));
+  return static_cast<int32_t>(static_cast<uint32_t>(signedValue & 0xFFFFFFFFu));
+}
+
+int16_t StrToInt(const std::string& text) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(StrToLongInt(text))));
 }
 
 std::string IntToStr(uint16_t value) { return std::to_string(value); }

@@ -15,7 +15,8 @@ constexpr int kAliasWidth = 35;
 
 // The BBS alias is offered only when it differs from the caller's name, letter case counting.
 bool OfferBbsAlias() {
-  return Config.GetRaAlias != 0 && DoorState.HaveExitInfo &&
+  // A BBS package that keeps no alias writes an empty one: "BBS Alias ()" offers nothing.
+  return Config.GetRaAlias != 0 && DoorState.HaveExitInfo && !DoorState.BbsAlias.empty() &&
          DoorState.BbsAlias != DoorState.FullName;
 }
 

@@ -18,7 +18,7 @@ class AliasTest : public NoteScenario {
   }
 };
 
-TEST_F(AliasTest, OffersTheBbsAliasOnlyWhenItDiffersFromTheName) {
+TEST_F(AliasTest, OffersTheBbsAliasOnlyWhenThereIsOneAndItDiffersFromTheName) {
   const struct {
     bool exitInfo;
     std::string bbsAlias, keys, alias;
@@ -26,6 +26,7 @@ TEST_F(AliasTest, OffersTheBbsAliasOnlyWhenItDiffersFromTheName) {
   } cases[] = {
       {false, "Ghost", "Y", "", false},           // no EXITINFO.BBS, no question
       {true, "John Doe", "Y", "", false},         // the same as FullName
+      {true, "", "Y", "", false},                 // a BBS package that keeps no alias
       {true, "JOHN DOE", "Y", "JOHN DOE", true},  // letter case counts
       {true, "Ghost", "\ry", "Ghost", true},      // Enter alone is no answer
       {true, "Ghost", "N", "", true},

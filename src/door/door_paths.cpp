@@ -1,7 +1,6 @@
 #include "door/door_paths.h"
 
 #include "common/string_utils.h"
-#include "door/door_state.h"
 
 std::string WithSeparator(const std::string& path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
@@ -10,9 +9,9 @@ std::string WithSeparator(const std::string& path) {
 
 std::string HomeDirFrom(const std::optional<std::string>& quvel) {
   if (!quvel || quvel->empty()) return "";
-  // The separator may be a 61st character: cutting it off again would run the directory
-  // into every file name built on it.
-  return UpperCase(WithSeparator(quvel->substr(0, kDoorPathLen)));
+  // Taken whole: a Linux path is often longer than a DOS string holds, and a cut one names
+  // another directory.
+  return UpperCase(WithSeparator(*quvel));
 }
 
 std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
@@ -21,7 +20,7 @@ std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
     if (arg.size() < 3 || (arg[0] != '/' && arg[0] != '-')) continue;
     std::string upper = UpperCase(arg);
     if (upper.compare(1, 2, "D:") != 0) continue;
-    drop = upper.substr(3, kDoorPathLen);
+    drop = upper.substr(3);
   }
   return drop;
 }

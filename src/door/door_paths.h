@@ -10,11 +10,11 @@
 // otherwise "\" when it holds a "\" anywhere, else "/". An empty path gives "/".
 std::string WithSeparator(const std::string& path);
 
-// The home directory from the value of QUVEL: empty when unset or empty; otherwise its first
-// 60 characters, upper-cased, ending in a separator.
+// The home directory from the value of QUVEL: empty when unset or empty; otherwise the whole
+// value, upper-cased, ending in a separator.
 std::string HomeDirFrom(const std::optional<std::string>& quvel);
 
 // The drop-directory parameter: the last parameter that starts with "/" or "-" followed by
-// "D:" (in any case); the characters after its "D:" (at most 60), upper-cased. None when no
+// "D:" (in any case); all the characters after its "D:", upper-cased. None when no
 // parameter names one.
 std::optional<std::string> DropParameter(const std::vector<std::string>& args);

@@ -14,8 +14,9 @@ TEST(DoorPaths, HomeDirectoryFromQuvel) {
       {"c:\\doors\\note\\", "C:\\DOORS\\NOTE\\"},
       {"/srv/bbs/door", "/SRV/BBS/DOOR/"},
       {"/srv/bbs/door/", "/SRV/BBS/DOOR/"},
-      // The separator still follows a value cut at 60 characters.
-      {std::string(70, 'a'), std::string(60, 'A') + "/"},
+      // A Linux path longer than a DOS string is taken whole.
+      {"/home/bbs/sbbs/xtrn/brimlet/" + std::string(70, 'a'),
+       "/HOME/BBS/SBBS/XTRN/BRIMLET/" + std::string(70, 'A') + "/"},
   };
   for (const auto& [quvel, home] : cases)
     EXPECT_EQ(HomeDirFrom(quvel), home) << quvel.value_or("unset");
@@ -36,7 +37,8 @@ TEST(DoorPaths, DropDirectoryParameter) {
       {{"/D:"}, "/"},
       {{"/D:/bbs/node1"}, "/BBS/NODE1/"},
       {{"/D:C:\\ONE", "-D:C:\\TWO"}, "C:\\TWO\\"},
-      {{"/D:" + std::string(70, 'x')}, std::string(60, 'X') + "/"},
+      {{"/D:/home/bbs/sbbs/node1/" + std::string(70, 'x')},
+       "/HOME/BBS/SBBS/NODE1/" + std::string(70, 'X') + "/"},
   };
   for (const Case& c : cases) {
     std::optional<std::string> drop = DropParameter(c.args);
@@ -62,6 +64,11 @@ TEST(DropFiles, NamesLocationAndNumbers) {
   const std::vector<std::pair<std::string, int>> rates = {
       {"38400 BAUD,N,8,1", 38400}, {"0 BAUD,N,8,1", 0}, {"57600", 57600}, {"", 0}, {"fast", 0}};
   for (const auto& [line, rate] : rates) EXPECT_EQ(RateFromLine(line), rate) << line;
+  // Minutes are held at the limits of their 16-bit field instead of wrapping round.
+  const std::vector<std::pair<std::string, int>> minutes = {
+      {"45", 45},         {"32767", 32767},   {"32768", 32767},      {"99999", 32767},
+      {"-32768", -32768}, {"-99999", -32768}, {"2147483647", 32767}, {"lots", 0}};
+  for (const auto& [line, left] : minutes) EXPECT_EQ(MinutesFromLine(line), left) << line;
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ void ReadExitInfo() {
 void TakeCaller(const DorinfoFields& f) {
   DoorStateRecord& d = DoorState;
   d.PortNumber = PortFromLine(f.PortLine);
-  d.MinutesLeft = StrToInt(f.MinutesLine);
+  d.MinutesLeft = MinutesFromLine(f.MinutesLine);
   SetText(d.Location, NormaliseLocation(f.Location), kDoorNameLen);
   d.ConnectRate = RateFromLine(f.RateLine);
   SetText(d.FirstName, NormaliseName(f.FirstName), kDoorNameLen);

@@ -11,13 +11,13 @@
 #include "platform/dos.h"
 
 // Declared lengths of the text fields.
-constexpr std::size_t kDoorPathLen = 60, kDoorNameLen = 60, kLastMinuteLen = 35, kBbsAliasLen = 35,
+constexpr std::size_t kDoorNameLen = 60, kLastMinuteLen = 35, kBbsAliasLen = 35,
                       kBulletinBaseLen = 35, kAliasEntryLen = 35;
 constexpr std::size_t kMaxAliasEntries = 100;
 
 struct DoorStateRecord {
-  std::string HomeDir;     // 60: QUVEL, upper-cased; empty or ending in a separator
-  std::string DropDir;     // 60: the /D: parameter, upper-cased; empty or ending in a separator
+  std::string HomeDir;     // QUVEL whole, upper-cased; empty or ending in a separator
+  std::string DropDir;     // the /D: parameter whole, upper-cased; empty or ending in a separator
   std::string FirstName;   // 60: drop file line 7, normalised
   std::string LastName;    // 60: drop file line 8, normalised
   std::string FullName;    // 60: FirstName, then " " + LastName when LastName is not empty

@@ -1,6 +1,8 @@
 #include "door/drop_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "common/string_utils.h"
@@ -97,6 +99,11 @@ std::string JoinFullName(const std::string& first, const std::string& last) {
 
 int16_t PortFromLine(const std::string& portLine) {
   return portLine.size() >= 4 ? StrToInt(portLine.substr(3, 1)) : 0;
+}
+
+int16_t MinutesFromLine(const std::string& minutesLine) {
+  const int32_t minutes = StrToLongInt(minutesLine);
+  return static_cast<int16_t>(std::clamp<int32_t>(minutes, INT16_MIN, INT16_MAX));
 }
 
 uint16_t RateFromLine(const std::string& rateLine) {

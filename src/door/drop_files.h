@@ -55,5 +55,8 @@ std::string NormaliseLocation(const std::string& location);
 std::string JoinFullName(const std::string& first, const std::string& last);
 // The port of line 4: its fourth character read as a number (COM0 gives 0, local mode).
 int16_t PortFromLine(const std::string& portLine);
+// The minutes of line 12, read as a number and held at the limits of the 16-bit field: 99999
+// minutes are 32767, never a count that wraps below zero and ends the call at once.
+int16_t MinutesFromLine(const std::string& minutesLine);
 // The rate of line 5: the text before its first blank read as a number, taken unsigned.
 uint16_t RateFromLine(const std::string& rateLine);
