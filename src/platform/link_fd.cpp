@@ -52,16 +52,23 @@ void FdLink::Transmit(std::string_view text) {
   if (lost_ || outFd_ < 0) return;
   Encode(text, queue_);
   if (queue_.size() >= kFlushAt) Flush();
-  if (queue_.size() >= kQueueLimit) WaitForRoom();
+  if (queue_.size() >= kQueueLimit) WaitForRoom(false);
+}
+
+void FdLink::QueueAnswer(std::string_view bytes) {
+  queue_.append(bytes);
+  Flush();
+  if (queue_.size() >= kQueueLimit) WaitForRoom(true);
 }
 
 // A FOSSIL waits for room in its buffer. A slow caller is waited for as long as the bytes keep
 // going; one who has stopped reading must not hold the program for ever, so when nothing has
-// gone for the drain timeout the queue is given up, as Drain() gives it up.
-void FdLink::WaitForRoom() {
+// gone for the drain timeout the queue is given up, as Drain() gives it up, or the caller with it.
+void FdLink::WaitForRoom(bool loseCaller) {
   int64_t deadline = LinkNowMs() + drainMs_;
   while (!lost_ && queue_.size() >= kQueueLimit) {
     if (!WaitWritable(deadline)) {
+      if (loseCaller) Lose();
       queue_.clear();
       return;
     }

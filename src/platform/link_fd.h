@@ -90,6 +90,10 @@ class FdLink : public Link {
 
   void Lose();  // the carrier is gone
   void QueueRaw(std::string_view bytes) { queue_.append(bytes); }
+  // What the link itself answers the caller (telnet's negotiation), sent at once. Every read can
+  // add to it, so a caller who sends requests and takes nothing while the queue is full for the
+  // drain timeout is gone, as a caller who has hung up: the queue never grows past its limit.
+  void QueueAnswer(std::string_view bytes);
   void Fill();  // reads what has arrived, without waiting
   bool WaitWritable(int64_t deadlineMs);
 
@@ -101,7 +105,7 @@ class FdLink : public Link {
 
  private:
   ssize_t WriteSome(const char* data, std::size_t n);
-  void WaitForRoom();
+  void WaitForRoom(bool loseCaller);
 
   std::string ident_;
   std::string queue_;

@@ -151,10 +151,7 @@ void SocketLink::Decode(const uint8_t* data, std::size_t n, std::string& input) 
   }
   std::string answers;
   telnet_->Receive(data, n, input, answers);
-  if (!answers.empty()) {
-    QueueRaw(answers);
-    Flush();
-  }
+  if (!answers.empty()) QueueAnswer(answers);
 }
 
 void SocketLink::Encode(std::string_view data, std::string& queue) {

@@ -191,6 +191,32 @@ TEST(TelnetLink, NegotiatesEscapesAndFilters) {
   EXPECT_EQ(ReadN(p.caller, 3), "\xFF\xFB\x00"s);  // binary accepted
 }
 
+// Option toggles answered into a queue that nobody empties would grow without end: the caller
+// is lost once the queue has stayed full for the drain timeout, and the queue stays bounded.
+TEST(TelnetLink, ACallerWhoSendsRequestsAndNeverReadsIsLost) {
+  Pair p;
+  int small = 4096;
+  setsockopt(p.door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  setsockopt(p.caller, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  fcntl(p.caller, F_SETFL, O_NONBLOCK);
+  LinkOptions options;
+  options.drainTimeoutMs = 100;
+  auto link = Make(p.LinkText("telnet"), options);
+  ASSERT_TRUE(link);
+  auto* fd = dynamic_cast<FdLink*>(link.get());
+  ASSERT_TRUE(fd);
+  std::string toggles;
+  for (int i = 0; i < 1000; ++i) toggles += "\xFF\xFD\x00\xFF\xFE\x00"s;
+  std::size_t mostQueued = 0;
+  int64_t start = LinkNowMs();
+  while (link->Carrier() && LinkNowMs() - start < 5000) {
+    (void)!write(p.caller, toggles.data(), toggles.size());
+    mostQueued = std::max(mostQueued, fd->Queued());
+  }
+  EXPECT_FALSE(link->Carrier());
+  EXPECT_LE(mostQueued, kQueueLimit + 4096);
+}
+
 TEST(TcpLink, ConnectsToTheServerAndSpeaksRaw) {
   Server server;
   auto link = Make("tcp:127.0.0.1:" + std::to_string(server.port));

@@ -2,6 +2,8 @@
 
 #include <libtelnet.h>
 
+#include <bitset>
+
 namespace plat {
 namespace {
 
@@ -34,8 +36,7 @@ void TelnetCodec::Receive(const uint8_t* data, std::size_t n, std::string& input
                           std::string& wire) {
   input_ = &input;
   wire_ = &wire;
-  std::string bytes(reinterpret_cast<const char*>(data), n);
-  Defuse(bytes);
+  const std::string bytes = Filter(data, n);
   telnet_recv(telnet_, bytes.data(), bytes.size());
   input_ = nullptr;
   wire_ = nullptr;
@@ -47,39 +48,107 @@ void TelnetCodec::Send(std::string_view data, std::string& wire) {
   wire_ = nullptr;
 }
 
+// A request the door's table refuses: every option the table does not list, and the sides of
+// those it lists that the door does not take.
+bool TelnetCodec::Refused(uint8_t command, uint8_t option) {
+  for (const telnet_telopt_t* o = kOptions; o->telopt >= 0; ++o)
+    if (o->telopt == option)
+      return command == TELNET_WILL ? o->him != TELNET_DO : o->us != TELNET_WILL;
+  return true;
+}
+
+// What libtelnet is given of the caller's bytes. libtelnet answers an agreed option's requests
+// only when its state changes, but a refused one every time it is asked: a client repeating
+// IAC WILL 200 would have the door answer each, so a refused request is answered only once.
+//
 // The door takes part in no sub-negotiation, but libtelnet acts on some by itself: after one of
 // COMPRESS2 it inflates everything that follows, so a client could make the caller's keys vanish
 // into zlib, and it parses the ones of TTYPE, ENVIRON, NEW-ENVIRON, ZMP and MSSP, where a
 // malformed one makes the keys after it depend on how the bytes were cut into reads. Every
-// sub-negotiation therefore gets an unassigned option number and is dropped like any other. The
-// scan follows the commands across reads, exactly as libtelnet parses them.
-void TelnetCodec::Defuse(std::string& bytes) {
-  auto afterIac = [](uint8_t b) {
-    if (b == TELNET_SB) return Scan::kSbOption;
-    return b >= TELNET_WILL && b <= TELNET_DONT ? Scan::kOption : Scan::kData;
+// sub-negotiation therefore gets an unassigned option number and is dropped like any other. It
+// is held here until it ends and handed on whole, or not at all when it grew past
+// kMaxSubnegotiation: libtelnet's own buffer would give up at 16 KiB and read the rest as keys.
+// The scan follows the commands across reads, exactly as libtelnet parses them; a command that
+// a read cuts short is held until its end arrives.
+std::string TelnetCodec::Filter(const uint8_t* data, std::size_t n) {
+  std::string out;
+  out.reserve(n);
+  auto afterIac = [this, &out](uint8_t b) {
+    if (b == TELNET_SB || (b >= TELNET_WILL && b <= TELNET_DONT)) {
+      held_ += static_cast<char>(b);
+      scan_ = b == TELNET_SB ? Scan::kSbOption : Scan::kOption;
+    } else {  // IAC IAC (a data byte) and every other command go on as they are
+      out += held_;
+      out += static_cast<char>(b);
+      held_.clear();
+      scan_ = Scan::kData;
+    }
   };
-  for (char& c : bytes) {
-    const uint8_t b = static_cast<uint8_t>(c);
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint8_t b = data[i];
     switch (scan_) {
       case Scan::kData:
-        if (b == TELNET_IAC) scan_ = Scan::kIac;
+        if (b == TELNET_IAC) {
+          held_ = static_cast<char>(TELNET_IAC);
+          scan_ = Scan::kIac;
+        } else {
+          out += static_cast<char>(b);
+        }
         break;
-      case Scan::kIac: scan_ = afterIac(b); break;  // IAC IAC is a data byte: afterIac gives kData
-      case Scan::kOption: scan_ = Scan::kData; break;
+      case Scan::kIac: afterIac(b); break;
+      case Scan::kOption: {
+        const uint8_t command = static_cast<uint8_t>(held_[1]);
+        bool repeat = false;
+        if (command == TELNET_WILL || command == TELNET_DO) {
+          std::bitset<256>& refused = command == TELNET_WILL ? refusedWill_ : refusedDo_;
+          repeat = refused[b];
+          if (Refused(command, b)) refused[b] = true;
+        }
+        if (!repeat) {
+          out += held_;
+          out += static_cast<char>(b);
+        }
+        held_.clear();
+        scan_ = Scan::kData;
+        break;
+      }
       case Scan::kSbOption:
-        c = static_cast<char>(kUnassignedOption);
+        held_ += static_cast<char>(kUnassignedOption);
+        overlong_ = false;
         scan_ = Scan::kSbData;
         break;
       case Scan::kSbData:
         if (b == TELNET_IAC) scan_ = Scan::kSbIac;
+        else HoldSubnegotiation("", b);
         break;
       // Inside a sub-negotiation IAC IAC is data and IAC SE ends it; IAC and anything else ends it
-      // too, and the byte is read as the command after an IAC.
+      // too, dropped, and the byte is read as the command after an IAC.
       case Scan::kSbIac:
-        scan_ = b == TELNET_IAC ? Scan::kSbData : b == TELNET_SE ? Scan::kData : afterIac(b);
+        if (b == TELNET_IAC) {
+          HoldSubnegotiation("\xFF", b);
+          scan_ = Scan::kSbData;
+        } else if (b == TELNET_SE) {
+          if (!overlong_) out += held_ + "\xFF\xF0";
+          held_.clear();
+          scan_ = Scan::kData;
+        } else {
+          held_ = static_cast<char>(TELNET_IAC);
+          afterIac(b);
+        }
         break;
     }
   }
+  return out;
+}
+
+void TelnetCodec::HoldSubnegotiation(const char* before, uint8_t b) {
+  if (overlong_) return;
+  if (held_.size() >= kMaxSubnegotiation) {
+    overlong_ = true;
+    return;
+  }
+  held_ += before;
+  held_ += static_cast<char>(b);
 }
 
 // A client ends a line with CR LF, or with CR NUL outside binary mode; both are one Enter.

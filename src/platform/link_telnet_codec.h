@@ -6,7 +6,9 @@
 // sends has every command taken out (negotiation, sub-negotiation, NOP, AYT, ...); IAC IAC is
 // a 0xFF, and CR NUL and CR LF are one CR, whatever the client's mode, so Enter is one key. What
 // the door sends has 0xFF doubled. Negotiation goes through libtelnet, which keeps the RFC 1143
-// option states and bounds a sub-negotiation's buffer.
+// option states: a request is answered at most once per change of its option's state, and a
+// refused one only the first time it comes. A sub-negotiation is dropped whole however long.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,9 @@ struct telnet_t;
 union telnet_event_t;
 
 namespace plat {
+
+// A sub-negotiation longer than this (its bytes as sent) is dropped whole.
+constexpr std::size_t kMaxSubnegotiation = 1024;
 
 class TelnetCodec {
  public:
@@ -37,7 +42,9 @@ class TelnetCodec {
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   void Data(const char* data, std::size_t n);
-  void Defuse(std::string& bytes);
+  std::string Filter(const uint8_t* data, std::size_t n);
+  void HoldSubnegotiation(const char* before, uint8_t b);
+  static bool Refused(uint8_t command, uint8_t option);
 
   telnet_t* telnet_;
   std::string* input_ = nullptr;
@@ -46,6 +53,9 @@ class TelnetCodec {
   // Where the caller's byte stream stands in telnet's command structure, as libtelnet reads it.
   enum class Scan : uint8_t { kData, kIac, kOption, kSbOption, kSbData, kSbIac };
   Scan scan_ = Scan::kData;
+  std::string held_;  // the command being scanned, from its IAC, not yet handed to libtelnet
+  bool overlong_ = false;
+  std::bitset<256> refusedWill_, refusedDo_;  // refused requests already answered
   bool binaryIn_ = false;
   bool binaryOut_ = false;
 };

@@ -87,13 +87,54 @@ TEST(TelnetCodec, CarriesStateAcrossReads) {
   EXPECT_TRUE(codec.BinaryIn());
 }
 
-TEST(TelnetCodec, AnOverlongSubNegotiationIsDroppedAndDataGoesOn) {
-  std::string in = IAC SB "\x18" + std::string(100000, 'x') + IAC SE "after";
-  TelnetCodec codec;
-  std::string data, answer;
-  codec.Receive(reinterpret_cast<const uint8_t*>(in.data()), in.size(), data, answer);
-  EXPECT_LT(data.size(), 100000u);
-  EXPECT_EQ(data.substr(data.size() - 5), "after");
+// However long a sub-negotiation is, none of it reaches the door as keys ("E" would open the
+// editor), whether it comes in one read or in many; one of up to the limit vanishes as well.
+TEST(TelnetCodec, ASubNegotiationIsDroppedWholeHoweverLong) {
+  struct Case {
+    std::size_t payload, piece;
+  } cases[] = {{100000, 1 << 20}, {100000, 4096}, {kMaxSubnegotiation - 8, 7}, {20000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payload);
+    std::string in = "a" IAC SB "\x18" + std::string(c.payload / 2, 'E') + IAC IAC +
+                     std::string(c.payload / 2, 'E') + IAC SE "after";
+    TelnetCodec codec;
+    std::string data, answer;
+    for (std::size_t at = 0; at < in.size(); at += c.piece)
+      codec.Receive(reinterpret_cast<const uint8_t*>(in.data()) + at,
+                    std::min(c.piece, in.size() - at), data, answer);
+    EXPECT_EQ(data, "aafter");
+    EXPECT_EQ(answer, "");
+  }
+}
+
+// A refused request is answered once, however often it comes; an agreed option is answered
+// when its state changes and not when it is asked again for the state it has.
+TEST(TelnetCodec, AnswersEachRequestOncePerChangeOfState) {
+  struct Case {
+    const char* name;
+    std::string in;
+    int times;
+    std::string answer;
+  } cases[] = {
+      {"unknown option offered", IAC WILL "\xC8", 1000, IAC DONT "\xC8"},
+      {"unknown option asked for", IAC DO "\x18", 1000, IAC WONT "\x18"},
+      {"client may not echo, asked often", IAC WILL "\x01", 50, IAC DONT "\x01"},
+      {"binary asked again", IAC DO "\x00"s, 1000, IAC WILL "\x00"s},
+      {"binary toggled", IAC DO "\x00" IAC DONT "\x00"s, 3,
+       IAC WILL "\x00" IAC WONT "\x00" IAC WILL "\x00" IAC WONT "\x00" IAC WILL "\x00" IAC WONT
+                "\x00"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TelnetCodec codec;
+    std::string data, answer;
+    for (int i = 0; i < c.times; ++i)  // each request cut over two reads
+      for (std::size_t at = 0; at < c.in.size(); at += 2)
+        codec.Receive(reinterpret_cast<const uint8_t*>(c.in.data()) + at,
+                      std::min<std::size_t>(2, c.in.size() - at), data, answer);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(data, "");
+  }
 }
 
 // A client may not switch the door's input to compressed, nor make its keys depend on how the
