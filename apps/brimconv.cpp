@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
           plat::AnswerCommandLine(argc, argv, ConverterCommandLine(), &line)) {
     return *answered;
   }
-  return plat::RunOnRealPc({}, [] {
+  plat::RealPlatformOptions options;
+  options.program = "brimconv";
+  return plat::RunOnRealPc(options, [] {
     DriverStartup();
     InitCommonUnit();
     RunConverter();

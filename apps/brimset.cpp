@@ -13,7 +13,10 @@ int main(int argc, char** argv) {
           plat::AnswerCommandLine(argc, argv, BrimSetCommandLine(), &line)) {
     return *answered;
   }
-  return plat::RunOnRealPc({}, [] {
+  plat::RealPlatformOptions options;
+  options.fullScreen = true;
+  options.program = "brimset";
+  return plat::RunOnRealPc(options, [] {
     DriverStartup();
     InitCommonUnit();
     RunBrimSet();

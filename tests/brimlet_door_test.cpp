@@ -153,6 +153,20 @@ TEST_F(BrimletDoorTest, ALinkItCannotReadIsRefused) {
   EXPECT_NE(bad.err.find("--link=carrier-pigeon"), std::string::npos) << bad.err;
 }
 
+// A local caller on a terminal that cannot place the cursor would sit before a blank screen.
+TEST_F(BrimletDoorTest, ALocalCallerOnADumbTerminalIsRefused) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteDorinfo("COM0");
+  std::vector<std::string> env = Env();
+  env.push_back("TERM=dumb");
+  PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), env);
+  EXPECT_EQ(door.ExitCode(), 1);
+  EXPECT_TRUE(door.Shows("brimlet: the terminal type \"dumb\" cannot place the cursor"))
+      << door.Output();
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/Brimlet.log"));
+}
+
 // A caller at the local keyboard (COM0): the door draws the sysop's screen on the terminal and
 // reads its keys; no link is opened, whatever --link says.
 TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {

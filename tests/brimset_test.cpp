@@ -99,6 +99,15 @@ TEST_F(BrimSetE2e, SmallTerminalWaitsUntilItIsLargeEnough) {
   EXPECT_TRUE(t.ScreenHas("Thank you for using"));
 }
 
+TEST_F(BrimSetE2e, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnyFile) {
+  VtermSession t(25, 80);
+  t.Start(kBrimSet, dir_, {"RA=", "TERM=dumb"});
+  EXPECT_EQ(t.WaitExit(), 1);
+  EXPECT_TRUE(t.ScreenHas("brimset: the terminal type \"dumb\" cannot place the cursor"));
+  EXPECT_TRUE(t.CanonicalEcho());
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/Brimlet.Cfg"));
+}
+
 TEST_F(BrimSetE2e, LargerTerminalShowsTheScreenTopLeft) {
   VtermSession t(30, 100);
   t.Start(kBrimSet, dir_, {"RA="});

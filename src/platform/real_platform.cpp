@@ -39,7 +39,9 @@ RealPlatform::RealPlatform(const RealPlatformOptions& options)
     headlessFd_ = stderrIsCallers_ ? -1 : STDERR_FILENO;
   } else {
     headlessFd_ = options.headlessToStderr ? STDERR_FILENO : STDOUT_FILENO;
-    if (terminalThere_) UseTerminal();
+    if (terminalThere_ && options.fullScreen)
+      refusal_ = FullScreenRefusal(STDOUT_FILENO, options.program);
+    if (terminalThere_ && refusal_.empty()) UseTerminal();
   }
   holding_ = options.holdLines;
   screen_.SetStreamSink(this);
@@ -105,7 +107,12 @@ void RealPlatform::StreamChar(uint8_t ch, uint8_t attr) {
 }
 
 void RealPlatform::ReleaseStream(bool callerIsLocal) {
-  if (callerIsLocal && !onTerminal_ && terminalThere_) UseTerminal();
+  if (callerIsLocal && terminalThere_) {
+    // The local caller's screen is drawn full screen on this terminal, or nowhere.
+    std::string refusal = FullScreenRefusal(STDOUT_FILENO, options_.program);
+    if (!refusal.empty()) throw ProgramExit{1, refusal};
+    UseTerminal();
+  }
   if (!holding_) return;
   holding_ = false;
   std::vector<std::pair<uint8_t, uint8_t>> held;
@@ -280,6 +287,12 @@ std::unique_ptr<RealPlatform> MakeRealPlatform(const RealPlatformOptions& option
 }
 
 int RunProgram(RealPlatform& pc, const std::function<void()>& body) {
+  if (!pc.TerminalRefusal().empty()) {
+    // Refused before anything was begun: the terminal is as it was found.
+    std::string line = pc.TerminalRefusal() + "\n";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+    return 1;
+  }
   int code = 0;
   std::string report;
   try {

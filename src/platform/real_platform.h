@@ -10,6 +10,7 @@
 // output or error stream, never to a stream that is the caller's.
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct RealPlatformOptions {
   bool headlessToStderr = false;
   // Hold local lines from the start until ReleaseStream().
   bool holdLines = false;
+  // The program draws full screen from the start (BrimSet): on a terminal that cannot show a
+  // full screen it refuses before it begins. The door, whose local screen is full screen only
+  // for a caller at this terminal, refuses in ReleaseStream() when it learns that.
+  bool fullScreen = false;
+  // The name a refusal starts with.
+  std::string program = "brimlet";
 };
 
 class RealPlatform : public Platform, private StreamSink {
@@ -49,6 +56,8 @@ class RealPlatform : public Platform, private StreamSink {
   bool OnTerminal() const { return onTerminal_; }
   // Writes a fatal report as a line of its own on the local screen.
   void ShowReport(const std::string& text);
+  // Why the program cannot run on this terminal, as one line; empty when it can.
+  const std::string& TerminalRefusal() const { return refusal_; }
   // After Shutdown(): whether a report shown on the local screen should also be written to the
   // standard error stream (not when that is the caller's channel, nor when the local lines
   // already went to it).
@@ -64,6 +73,7 @@ class RealPlatform : public Platform, private StreamSink {
   void OnResize();
 
   RealPlatformOptions options_;
+  std::string refusal_;
   bool terminalThere_ = false;  // standard input and output are a terminal
   bool onTerminal_ = false;     // ... and it shows the sysop's screen
   bool terminalGone_ = false;   // writing to it failed

@@ -30,7 +30,32 @@ void AppendCap(char* buf, int& len, int size, const char* name) {
   len += n;
 }
 
+// Why the terminal cannot show a full screen, or "".
+std::string NoFullScreenReason(int fd) {
+  int err = 0;
+  TERMINAL* saved = cur_term;
+  std::string type = TermName();
+  std::string why;
+  if (setupterm(type.c_str(), fd, &err) != OK) {
+    why = "the terminal type \"" + type + "\" is not known here (it has no terminfo entry)";
+  } else {
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1) || !*cup)
+      why = "the terminal type \"" + type + "\" cannot place the cursor";
+    del_curterm(cur_term);
+  }
+  set_curterm(saved);
+  return why;
+}
+
 }  // namespace
+
+std::string FullScreenRefusal(int fd, const std::string& program) {
+  std::string why = NoFullScreenReason(fd);
+  if (why.empty()) return "";
+  return program + ": " + why + "; " + program +
+         " draws full screen and needs a terminal that can, such as xterm-256color or linux";
+}
 
 int TerminalColours(int fd) {
   int err = 0;
@@ -53,11 +78,8 @@ bool TerminalPresenter::Start() {
   int outCopy = dup(outFd_), inCopy = dup(inFd_);
   out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
   in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
-  if (out_ && in_) {
-    scr_ = newterm(TermName(), out_, in_);
-    // An unknown terminal type still understands the common xterm sequences, most likely.
-    if (!scr_) scr_ = newterm("xterm", out_, in_);
-  }
+  // A terminal that cannot place the cursor would show a blank screen.
+  if (out_ && in_ && NoFullScreenReason(outFd_).empty()) scr_ = newterm(TermName(), out_, in_);
   if (!scr_) {
     if (out_) fclose(out_);
     else if (outCopy >= 0) close(outCopy);

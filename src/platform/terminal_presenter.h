@@ -18,6 +18,9 @@ namespace plat {
 
 // The number of colours the terminal on fd offers by its terminfo entry (0 when unknown).
 int TerminalColours(int fd);
+// Why the terminal on fd cannot show a full screen (its type is unknown, or it cannot place
+// the cursor), as one line for the sysop that names the type and the program; empty when it can.
+std::string FullScreenRefusal(int fd, const std::string& program);
 
 class TerminalPresenter {
  public:
@@ -26,7 +29,8 @@ class TerminalPresenter {
   TerminalPresenter(const TerminalPresenter&) = delete;
   TerminalPresenter& operator=(const TerminalPresenter&) = delete;
 
-  // Takes the terminal over; false when it cannot be driven (no usable terminfo entry).
+  // Takes the terminal over; false when it cannot be driven (no terminfo entry, or one that
+  // cannot place the cursor).
   bool Start();
   bool Active() const { return scr_ != nullptr; }
   // The terminal is smaller than the screen: the size message shows instead of the screen.

@@ -25,11 +25,11 @@ namespace plat {
 namespace {
 
 // Draws a few cells full screen, then reports the keys typed until "q" and ends with code 3.
-int SmallProgram() {
+int SmallProgramWith(const RealPlatformOptions& options) {
   struct termios before {
   }, after{};
   tcgetattr(0, &before);
-  int code = RunOnRealPc({}, [] {
+  int code = RunOnRealPc(options, [] {
     Screen& s = Pc().screen();
     s.TextColor(14);
     s.Write("Before\r\n");
@@ -52,6 +52,14 @@ int SmallProgram() {
   const char* word = same ? "Modes restored\r\n" : "Modes changed\r\n";
   [[maybe_unused]] ssize_t n = write(1, word, std::strlen(word));
   return code;
+}
+int SmallProgram() { return SmallProgramWith({}); }
+// The same as a program that is full screen from its start, as BrimSet is.
+int FullScreenProgram() {
+  RealPlatformOptions options;
+  options.fullScreen = true;
+  options.program = "small";
+  return SmallProgramWith(options);
 }
 
 // The door's way: lines held until it knows where the caller is, then shown on the terminal
@@ -260,6 +268,33 @@ TEST(TerminalPresenter, WaitsForATerminalLargeEnough) {
   run.Type("cq");
   EXPECT_EQ(run.ExitCode(), 3);
   EXPECT_EQ(run.Row(2), "Keys: 99");
+}
+
+// A terminal that cannot place the cursor would show a blank screen: a full-screen program
+// refuses with one line, and a door's local caller is refused once the door knows of them.
+TEST(TerminalPresenter, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  struct Case {
+    const char* term;
+    int (*program)();
+    std::string refusal;
+  } cases[] = {
+      {"dumb", FullScreenProgram, "small: the terminal type \"dumb\" cannot place the cursor; "},
+      {"no-such-terminal", FullScreenProgram,
+       "small: the terminal type \"no-such-terminal\" is not known here"},
+      {"dumb", DoorLikeProgram<true>,
+       "brimlet: the terminal type \"dumb\" cannot place the cursor; brimlet draws full screen "
+       "and needs a terminal that can, such as xterm-256color or linux"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyRun run(c.term, 25, c.program);
+    EXPECT_EQ(run.ExitCode(), 1);
+    std::string shown;
+    for (int row = 1; row <= 25; ++row) shown += run.Row(row);
+    EXPECT_NE(shown.find(c.refusal), std::string::npos) << shown;
+    EXPECT_TRUE(run.Modes().c_lflag & ECHO);
+    if (c.program == FullScreenProgram) EXPECT_NE(shown.find("Modes restored"), std::string::npos);
+  }
 }
 
 TEST(TerminalPresenter, HeldLinesAppearOnlyForALocalCaller) {
