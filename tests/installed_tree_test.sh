@@ -33,9 +33,10 @@ if [ "$listing" != "$expected" ]; then
   fail "the installed tree differs from the one expected"
 fi
 
-[ -x "$top/bin/brimset" ] && [ -x "$top/bin/brimconv" ] || fail "a program is not executable"
-answer=$(cd "$stage" && "$top/bin/brimlet" --version) || fail "brimlet --version failed"
-[ "$answer" = "Brimlet $version" ] || fail "brimlet --version says '$answer', not 'Brimlet $version'"
+for program in brimlet brimset brimconv; do
+  answer=$(cd "$stage" && "$top/bin/$program" --version) || fail "$program --version failed"
+  [ "$answer" = "Brimlet $version" ] || fail "$program --version says '$answer', not 'Brimlet $version'"
+done
 [ "$(wc -c < "$top/share/doc/brimlet/example-home/Brimlet.Cfg")" -eq 461 ] ||
   fail "the example Brimlet.Cfg is not 461 bytes"
 gzip -dc "$top/share/man/man1/brimlet.1.gz" | grep -q "$prefix/share/doc/brimlet" ||
