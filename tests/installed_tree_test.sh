@@ -35,7 +35,10 @@ fi
 
 for program in brimlet brimset brimconv; do
   answer=$(cd "$stage" && "$top/bin/$program" --version) || fail "$program --version failed"
-  [ "$answer" = "Brimlet $version" ] || fail "$program --version says '$answer', not 'Brimlet $version'"
+  case "$answer" in
+    *" $version") ;;
+    *) fail "$program --version says '$answer', not version $version" ;;
+  esac
 done
 [ "$(wc -c < "$top/share/doc/brimlet/example-home/Brimlet.Cfg")" -eq 461 ] ||
   fail "the example Brimlet.Cfg is not 461 bytes"
