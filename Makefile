@@ -1,8 +1,10 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Extra options for every CMake configuration, such as -DBRIM_WERROR=ON (CI sets that one).
+CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz bench install uninstall package package-check
+.PHONY: all deps configure build test run clean test-sanitize fuzz fuzz-build bench check-layers install uninstall package package-check
 
 all: build
 
@@ -10,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -63,7 +65,8 @@ SANITIZE_ENV = ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DBRIM_STATIC_RUNTIME=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja $(CMAKE_ARGS) -DBRIM_STATIC_RUNTIME=OFF \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
@@ -75,12 +78,19 @@ FUZZ_TARGETS ?=
 FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all \
 	-fno-omit-frame-pointer
 
-fuzz:
+fuzz: fuzz-build
+	$(SANITIZE_ENV) fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The fuzz targets built and not run: CI's check that they still compile, with clang.
+fuzz-build:
 	@scripts/install-deps fuzz
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DBRIM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja $(CMAKE_ARGS) -DBRIM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
 	  "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
-	$(SANITIZE_ENV) fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# No file outside src/platform includes a system header, and no layer includes one above it.
+check-layers:
+	@scripts/check-layers
 
 # The benchmark table (bench/), from a release build of its own; bench/results.json keeps a copy.
 # Not part of `make test`: it takes a few minutes, most of them doors waiting on purpose.
