@@ -22,18 +22,18 @@ class RecordFile {
   const std::string& Path() const { return path_; }
   std::size_t RecordSize() const { return recordSize_; }
 
-  bool Exists() const;
+  [[nodiscard]] bool Exists() const;
   // The size in bytes; -1 when the file does not exist.
-  int64_t SizeBytes() const;
+  [[nodiscard]] int64_t SizeBytes() const;
   // The number of whole records; 0 when the file does not exist.
-  int64_t Count() const;
+  [[nodiscard]] int64_t Count() const;
 
   // Reads record n (from 0) into buf. False when the file does not exist or does not hold
   // record n whole.
-  bool Read(int64_t n, void* buf) const;
+  [[nodiscard]] bool Read(int64_t n, void* buf) const;
   // Reads the first records of the file, at most count of them, into buf in one go and returns
   // how many it holds whole (0 when the file does not exist); the rest of buf is left as it is.
-  int64_t ReadFirst(int64_t count, void* buf) const;
+  [[nodiscard]] int64_t ReadFirst(int64_t count, void* buf) const;
 
   // Appends one record after the last whole one, creating the file when it does not exist, and
   // returns its number. The position is taken under the lock, so appends of several nodes
@@ -71,7 +71,7 @@ RecordFile RecordFileOf(std::string dosPath) {
 }
 
 template <typename Record>
-std::optional<Record> ReadRecord(const RecordFile& file, int64_t n) {
+[[nodiscard]] std::optional<Record> ReadRecord(const RecordFile& file, int64_t n) {
   decltype(Record::raw) bytes{};
   if (bytes.size() != file.RecordSize() || !file.Read(n, bytes.data())) return std::nullopt;
   return Record::FromBytes(bytes);

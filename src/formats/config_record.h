@@ -37,6 +37,7 @@
 #include <string_view>
 
 #include "formats/record_bytes.h"
+#include "formats/record_fields.h"
 
 inline constexpr std::size_t kConfigRecordSize = 461;
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
@@ -78,26 +79,6 @@ inline constexpr RecordField LineType{451, 6};
 inline constexpr RecordField SysopSecurity{457, 2};
 inline constexpr RecordField MaxMsgLength{459, 1};
 inline constexpr RecordField BulletinMode{460, 1};
-
-inline constexpr std::array<RecordField, 36> kAll{FileBanner,        BannerStop,
-                                                  StrikeSymbol,      BbsName,
-                                                  SysopName,         BulletinFile,
-                                                  DatabaseFile,      CrString,
-                                                  NoAbortString,     DelayString,
-                                                  HeaderText,        PickAlias,
-                                                  GetRaAlias,        DefinedEmotion,
-                                                  PipeCodes,         NoteCensoring,
-                                                  RandomExpressions, AllowDisconnect,
-                                                  CheckAlias,        CtrlCodesAllowed,
-                                                  UseEnterPrompt,    ScreenClears,
-                                                  ColorLinesDark,    ColorLinesLight,
-                                                  ColorHeaderText,   ColorHeaderBackground,
-                                                  ColorMessageText,  ColorUserName,
-                                                  ColorClock,        ColorDate,
-                                                  ColorBlocks,       Reserved,
-                                                  LineType,          SysopSecurity,
-                                                  MaxMsgLength,      BulletinMode};
-static_assert(FieldsTile(kAll, kConfigRecordSize), "ConfigRecord fields must fill 461 bytes");
 }  // namespace config_layout
 
 // The two border sets, in the order of `LineType`.
@@ -153,6 +134,50 @@ struct ConfigRecord {
   // True when the line type in use is the double set: the horizontal character alone decides.
   bool LineTypeIsDouble() const { return LineType.size() > 4 && LineType[4] == '\xCD'; }
 };
+
+// The one list of the record's fields: FromBytes and ToBytes go through it.
+namespace config_fields {
+namespace L = config_layout;
+inline constexpr std::array<FieldOf<ConfigRecord>, 36> kFields{
+    {BannerField(L::FileBanner, &ConfigRecord::FileBanner),
+     ByteField(L::BannerStop, &ConfigRecord::BannerStop),
+     CharField(L::StrikeSymbol, &ConfigRecord::StrikeSymbol),
+     StringField(L::BbsName, &ConfigRecord::BbsName),
+     StringField(L::SysopName, &ConfigRecord::SysopName),
+     StringField(L::BulletinFile, &ConfigRecord::BulletinFile),
+     StringField(L::DatabaseFile, &ConfigRecord::DatabaseFile),
+     StringField(L::CrString, &ConfigRecord::CrString),
+     StringField(L::NoAbortString, &ConfigRecord::NoAbortString),
+     StringField(L::DelayString, &ConfigRecord::DelayString),
+     StringField(L::HeaderText, &ConfigRecord::HeaderText),
+     ByteField(L::PickAlias, &ConfigRecord::PickAlias),
+     ByteField(L::GetRaAlias, &ConfigRecord::GetRaAlias),
+     ByteField(L::DefinedEmotion, &ConfigRecord::DefinedEmotion),
+     ByteField(L::PipeCodes, &ConfigRecord::PipeCodes),
+     ByteField(L::NoteCensoring, &ConfigRecord::NoteCensoring),
+     ByteField(L::RandomExpressions, &ConfigRecord::RandomExpressions),
+     ByteField(L::AllowDisconnect, &ConfigRecord::AllowDisconnect),
+     ByteField(L::CheckAlias, &ConfigRecord::CheckAlias),
+     ByteField(L::CtrlCodesAllowed, &ConfigRecord::CtrlCodesAllowed),
+     ByteField(L::UseEnterPrompt, &ConfigRecord::UseEnterPrompt),
+     ByteField(L::ScreenClears, &ConfigRecord::ScreenClears),
+     ByteField(L::ColorLinesDark, &ConfigRecord::ColorLinesDark),
+     ByteField(L::ColorLinesLight, &ConfigRecord::ColorLinesLight),
+     ByteField(L::ColorHeaderText, &ConfigRecord::ColorHeaderText),
+     ByteField(L::ColorHeaderBackground, &ConfigRecord::ColorHeaderBackground),
+     ByteField(L::ColorMessageText, &ConfigRecord::ColorMessageText),
+     ByteField(L::ColorUserName, &ConfigRecord::ColorUserName),
+     ByteField(L::ColorClock, &ConfigRecord::ColorClock),
+     ByteField(L::ColorDate, &ConfigRecord::ColorDate),
+     ByteField(L::ColorBlocks, &ConfigRecord::ColorBlocks),
+     ByteField(L::Reserved, &ConfigRecord::Reserved),
+     // A short value keeps the bytes already there: the border set is always six characters.
+     CharsOverField(L::LineType, &ConfigRecord::LineType),
+     U16Field(L::SysopSecurity, &ConfigRecord::SysopSecurity),
+     ByteField(L::MaxMsgLength, &ConfigRecord::MaxMsgLength),
+     ByteField(L::BulletinMode, &ConfigRecord::BulletinMode)}};
+static_assert(FieldsFill(kFields, kConfigRecordSize), "ConfigRecord fields must fill 461 bytes");
+}  // namespace config_fields
 
 // The record BrimSet writes into a new Brimlet.Cfg, before any RemoteAccess import: the defaults,
 // the banner "· <name> v<version> - Configuration File - By <author>" and the banner stop.

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "formats/record_bytes.h"
+#include "formats/record_fields.h"
 
 inline constexpr std::size_t kLegacyConfigRecordSize = 435;
 using LegacyConfigBytes = std::array<uint8_t, kLegacyConfigRecordSize>;
@@ -63,24 +64,6 @@ inline constexpr RecordField ColorBlocks{425, 1};
 inline constexpr RecordField Reserved{426, 1};
 inline constexpr RecordField LineType{427, 6};
 inline constexpr RecordField SysopSecurity{433, 2};
-
-inline constexpr std::array<RecordField, 30> kAll{FileBanner,       BannerStop,
-                                                  BbsName,          SysopName,
-                                                  BulletinFile,     DatabaseFile,
-                                                  CrString,         HeaderText,
-                                                  PickAlias,        GetRaAlias,
-                                                  DefinedEmotion,   PipeCodes,
-                                                  NoteCensoring,    RandomExpressions,
-                                                  AllowDisconnect,  CheckAlias,
-                                                  CtrlCodesAllowed, UseEnterPrompt,
-                                                  ColorLinesDark,   ColorLinesLight,
-                                                  ColorHeaderText,  ColorHeaderBackground,
-                                                  ColorMessageText, ColorUserName,
-                                                  ColorClock,       ColorDate,
-                                                  ColorBlocks,      Reserved,
-                                                  LineType,         SysopSecurity};
-static_assert(FieldsTile(kAll, kLegacyConfigRecordSize),
-              "LegacyConfigRecord fields must fill 435 bytes");
 }  // namespace legacy_config_layout
 
 struct LegacyConfigRecord {
@@ -120,3 +103,42 @@ struct LegacyConfigRecord {
   static LegacyConfigRecord FromBytes(const LegacyConfigBytes& bytes);
   LegacyConfigBytes ToBytes() const;
 };
+
+// The one list of the record's fields: FromBytes and ToBytes go through it.
+namespace legacy_config_fields {
+namespace L = legacy_config_layout;
+inline constexpr std::array<FieldOf<LegacyConfigRecord>, 30> kFields{
+    {BannerField(L::FileBanner, &LegacyConfigRecord::FileBanner),
+     ByteField(L::BannerStop, &LegacyConfigRecord::BannerStop),
+     StringField(L::BbsName, &LegacyConfigRecord::BbsName),
+     StringField(L::SysopName, &LegacyConfigRecord::SysopName),
+     StringField(L::BulletinFile, &LegacyConfigRecord::BulletinFile),
+     StringField(L::DatabaseFile, &LegacyConfigRecord::DatabaseFile),
+     StringField(L::CrString, &LegacyConfigRecord::CrString),
+     StringField(L::HeaderText, &LegacyConfigRecord::HeaderText),
+     ByteField(L::PickAlias, &LegacyConfigRecord::PickAlias),
+     ByteField(L::GetRaAlias, &LegacyConfigRecord::GetRaAlias),
+     ByteField(L::DefinedEmotion, &LegacyConfigRecord::DefinedEmotion),
+     ByteField(L::PipeCodes, &LegacyConfigRecord::PipeCodes),
+     ByteField(L::NoteCensoring, &LegacyConfigRecord::NoteCensoring),
+     ByteField(L::RandomExpressions, &LegacyConfigRecord::RandomExpressions),
+     ByteField(L::AllowDisconnect, &LegacyConfigRecord::AllowDisconnect),
+     ByteField(L::CheckAlias, &LegacyConfigRecord::CheckAlias),
+     ByteField(L::CtrlCodesAllowed, &LegacyConfigRecord::CtrlCodesAllowed),
+     ByteField(L::UseEnterPrompt, &LegacyConfigRecord::UseEnterPrompt),
+     ByteField(L::ColorLinesDark, &LegacyConfigRecord::ColorLinesDark),
+     ByteField(L::ColorLinesLight, &LegacyConfigRecord::ColorLinesLight),
+     ByteField(L::ColorHeaderText, &LegacyConfigRecord::ColorHeaderText),
+     ByteField(L::ColorHeaderBackground, &LegacyConfigRecord::ColorHeaderBackground),
+     ByteField(L::ColorMessageText, &LegacyConfigRecord::ColorMessageText),
+     ByteField(L::ColorUserName, &LegacyConfigRecord::ColorUserName),
+     ByteField(L::ColorClock, &LegacyConfigRecord::ColorClock),
+     ByteField(L::ColorDate, &LegacyConfigRecord::ColorDate),
+     ByteField(L::ColorBlocks, &LegacyConfigRecord::ColorBlocks),
+     ByteField(L::Reserved, &LegacyConfigRecord::Reserved),
+     // A short value keeps the bytes already there: the border set is always six characters.
+     CharsOverField(L::LineType, &LegacyConfigRecord::LineType),
+     U16Field(L::SysopSecurity, &LegacyConfigRecord::SysopSecurity)}};
+static_assert(FieldsFill(kFields, kLegacyConfigRecordSize),
+              "LegacyConfigRecord fields must fill 435 bytes");
+}  // namespace legacy_config_fields

@@ -6,17 +6,13 @@ namespace L = locked_user_layout;
 LockedUserRecord LockedUserRecord::FromBytes(const LockedUserBytes& bytes) {
   LockedUserRecord r;
   r.raw = bytes;
-  r.FileBanner = GetChars(bytes.data(), L::FileBanner);
-  r.BannerStop = bytes[L::BannerStop.offset];
-  r.LockedName = GetString(bytes.data(), L::LockedName);
+  ReadFields(locked_user_fields::kFields, bytes.data(), r);
   return r;
 }
 
 LockedUserBytes LockedUserRecord::ToBytes() const {
   LockedUserBytes out = raw;
-  PutChars(out.data(), L::FileBanner, FileBanner, ' ');
-  out[L::BannerStop.offset] = BannerStop;
-  PutString(out.data(), L::LockedName, LockedName);
+  WriteFields(locked_user_fields::kFields, *this, out.data());
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "formats/record_bytes.h"
+#include "formats/record_fields.h"
 
 inline constexpr std::size_t kLockedUserRecordSize = 337;
 inline constexpr std::size_t kLockedUserSlots = 23;
@@ -28,8 +29,6 @@ namespace locked_user_layout {
 inline constexpr RecordField FileBanner{0, 80};
 inline constexpr RecordField BannerStop{80, 1};
 inline constexpr RecordField LockedName{81, 256};
-inline constexpr std::array<RecordField, 3> kAll{FileBanner, BannerStop, LockedName};
-static_assert(FieldsTile(kAll, kLockedUserRecordSize), "LockedUserRecord must be 337 bytes");
 }  // namespace locked_user_layout
 
 struct LockedUserRecord {
@@ -42,6 +41,17 @@ struct LockedUserRecord {
   static LockedUserRecord FromBytes(const LockedUserBytes& bytes);
   LockedUserBytes ToBytes() const;
 };
+
+// The one list of the record's fields: FromBytes and ToBytes go through it.
+namespace locked_user_fields {
+namespace L = locked_user_layout;
+inline constexpr std::array<FieldOf<LockedUserRecord>, 3> kFields{
+    {BannerField(L::FileBanner, &LockedUserRecord::FileBanner),
+     ByteField(L::BannerStop, &LockedUserRecord::BannerStop),
+     StringField(L::LockedName, &LockedUserRecord::LockedName)}};
+static_assert(FieldsFill(kFields, kLockedUserRecordSize),
+              "LockedUserRecord fields must fill 337 bytes");
+}  // namespace locked_user_fields
 
 // The record every slot of a new NoNote.cfg holds: the banner, 0x1A and an empty name.
 LockedUserRecord NewLockedUserRecord(std::string_view programName, std::string_view programVersion);

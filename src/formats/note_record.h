@@ -25,9 +25,10 @@
 #include <string_view>
 
 #include "formats/record_bytes.h"
+#include "formats/record_fields.h"
 
 inline constexpr std::size_t kNoteRecordSize = 4109;
-inline constexpr std::size_t kNoteLineSlots = 15;
+inline constexpr std::size_t kNoteLineSlots = kStringSlotCount;
 using NoteBytes = std::array<uint8_t, kNoteRecordSize>;
 
 namespace note_layout {
@@ -43,18 +44,13 @@ inline constexpr RecordField DateWritten{4067, 21};
 inline constexpr RecordField TimeWritten{4088, 21};
 // Line slot i (0 to 14) of NoteLines.
 constexpr RecordField NoteLine(std::size_t i) { return {NoteLines.offset + 256 * i, 256}; }
-
-inline constexpr std::array<RecordField, 10> kAll{
-    RecordBanner, RecordBannerStop, AuthorName, NoteLines,   LineCount,
-    Verb,         Adverb,           AliasUsed,  DateWritten, TimeWritten};
-static_assert(FieldsTile(kAll, kNoteRecordSize), "NoteRecord fields must fill 4109 bytes");
 }  // namespace note_layout
 
 struct NoteRecord {
   std::string RecordBanner;  // 80 characters
   uint8_t RecordBannerStop = 0;
-  std::string AuthorName;                             // 40
-  std::array<std::string, kNoteLineSlots> NoteLines;  // 255 each
+  std::string AuthorName;  // 40
+  StringSlots NoteLines;   // 255 each
   uint16_t LineCount = 0;
   std::string Verb;         // 30
   std::string Adverb;       // 30
@@ -67,6 +63,21 @@ struct NoteRecord {
   static NoteRecord FromBytes(const NoteBytes& bytes);
   NoteBytes ToBytes() const;
 };
+
+// The one list of the record's fields: FromBytes and ToBytes go through it.
+namespace note_fields {
+namespace L = note_layout;
+inline constexpr std::array<FieldOf<NoteRecord>, 10> kFields{
+    {BannerField(L::RecordBanner, &NoteRecord::RecordBanner),
+     ByteField(L::RecordBannerStop, &NoteRecord::RecordBannerStop),
+     StringField(L::AuthorName, &NoteRecord::AuthorName),
+     StringSlotsField(L::NoteLines, &NoteRecord::NoteLines),
+     U16Field(L::LineCount, &NoteRecord::LineCount), StringField(L::Verb, &NoteRecord::Verb),
+     StringField(L::Adverb, &NoteRecord::Adverb), StringField(L::AliasUsed, &NoteRecord::AliasUsed),
+     StringField(L::DateWritten, &NoteRecord::DateWritten),
+     StringField(L::TimeWritten, &NoteRecord::TimeWritten)}};
+static_assert(FieldsFill(kFields, kNoteRecordSize), "NoteRecord fields must fill 4109 bytes");
+}  // namespace note_fields
 
 // A new record with its banner and banner stop set and every other field empty.
 NoteRecord NewNoteRecord(std::string_view programName, std::string_view programVersion);

@@ -21,18 +21,6 @@ struct RecordField {
   constexpr std::size_t MaxLen() const { return size - 1; }
 };
 
-// True when the fields, in the order given, follow one another without gap or overlap from
-// offset 0 and together fill exactly recordSize bytes.
-template <std::size_t N>
-constexpr bool FieldsTile(const std::array<RecordField, N>& fields, std::size_t recordSize) {
-  std::size_t at = 0;
-  for (const RecordField& f : fields) {
-    if (f.offset != at || f.size == 0) return false;
-    at = f.End();
-  }
-  return at == recordSize;
-}
-
 namespace record_bytes {
 
 // The value of a length-prefixed string field: at most MaxLen() characters.
