@@ -164,7 +164,8 @@ void Dos::SetEnv(const std::string& name, std::optional<std::string> value) {
 
 // ---------------------------------------------------------------------------------------------
 
-DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode) : name_(dosPath) {
+DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
+    : name_(dosPath), faults_(dos.faults_) {
   std::string path = dos.Resolve(dosPath);
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -172,9 +173,13 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode) : name_(do
     case Mode::kReadOnly: flags |= O_RDONLY; break;
     case Mode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    // O_EXCL also refuses a symbolic link of that name, even one that leads nowhere.
+    case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) Fail(EISDIR);
+  if (const DiskFault* fault = FaultOnMe(); fault && fault->readOnly && mode != Mode::kReadOnly)
+    Fail(EACCES);
   fd_ = ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) {
     int err = errno;
@@ -192,7 +197,8 @@ DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)) {
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(other.fd_), name_(std::move(other.name_)), faults_(std::move(other.faults_)) {
   other.fd_ = -1;
 }
 
@@ -201,6 +207,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     name_ = std::move(other.name_);
+    faults_ = std::move(other.faults_);
     other.fd_ = -1;
   }
   return *this;
@@ -208,11 +215,29 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 void DosFile::Fail(int err) const { throw RunError(DosErrorFromErrno(err), name_); }
 
+DiskFault* DosFile::FaultOnMe() const {
+  if (!faults_ || faults_->empty()) return nullptr;
+  const std::string_view base =
+      std::string_view(name_).substr(name_.find_last_of("/\\") + 1);  // npos + 1 is 0
+  for (DiskFault& fault : *faults_)
+    if (base.size() >= fault.nameStart.size() &&
+        SameIgnoringCase(base.substr(0, fault.nameStart.size()), fault.nameStart))
+      return &fault;
+  return nullptr;
+}
+
 int64_t DosFile::Size() const {
   if (fd_ < 0) throw RunError(kErrFileNotOpen, name_);
   struct stat st;
   if (fstat(fd_, &st) != 0) Fail(errno);
   return st.st_size;
+}
+
+bool DosFile::Unlinked() const {
+  if (fd_ < 0) throw RunError(kErrFileNotOpen, name_);
+  struct stat st;
+  if (fstat(fd_, &st) != 0) Fail(errno);
+  return st.st_nlink == 0;
 }
 
 void DosFile::Seek(int64_t pos) {
@@ -249,6 +274,13 @@ void DosFile::ReadExact(void* buf, std::size_t n) {
 
 void DosFile::Write(const void* buf, std::size_t n) {
   if (fd_ < 0) throw RunError(kErrFileNotOpen, name_);
+  // A full simulated disk takes what still fits, then fails as the real one does.
+  bool diskFull = false;
+  if (DiskFault* fault = FaultOnMe(); fault && fault->room >= 0) {
+    diskFull = static_cast<uint64_t>(fault->room) < n;
+    if (diskFull) n = static_cast<std::size_t>(fault->room);
+    fault->room -= static_cast<int64_t>(n);
+  }
   std::size_t done = 0;
   while (done < n) {
     ssize_t w = ::write(fd_, static_cast<const char*>(buf) + done, n - done);
@@ -261,6 +293,7 @@ void DosFile::Write(const void* buf, std::size_t n) {
     if (w == 0) throw RunError(kErrDiskWrite, name_);
     done += static_cast<std::size_t>(w);
   }
+  if (diskFull) throw RunError(kErrDiskWrite, name_);
 }
 
 void DosFile::Truncate(int64_t size) {

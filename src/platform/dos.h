@@ -7,6 +7,7 @@
 // spelling it was given, so a new file is created as spelled.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,15 @@
 #include <vector>
 
 namespace plat {
+
+// A fault of the disk under one set of files, for the simulated PC (the real PC has none): the
+// files whose name starts with nameStart, in any letter case ("NEWS.ans" also hits the new
+// files written to replace it, "NEWS.ans.Xk3p9q").
+struct DiskFault {
+  std::string nameStart;
+  bool readOnly = false;  // opening for writing is refused, as for a read-only file
+  int64_t room = -1;      // bytes that still fit before a write fails as on a full disk; -1: any
+};
 
 class Dos {
  public:
@@ -42,7 +52,13 @@ class Dos {
   int VersionMajor() const { return 6; }
   int VersionMinor() const { return 22; }
 
+  // Faults of the simulated disk, kept until cleared; files already open meet them too.
+  void InjectDiskFault(DiskFault fault) { faults_->push_back(std::move(fault)); }
+  void ClearDiskFaults() { faults_->clear(); }
+
  private:
+  friend class DosFile;
+  std::shared_ptr<std::vector<DiskFault>> faults_ = std::make_shared<std::vector<DiskFault>>();
   std::string cwd_;
   std::map<std::string, std::optional<std::string>> envOverrides_;
   // Directories found on the way of earlier lookups: the path as spelled -> as it is on disk.
@@ -58,13 +74,14 @@ class DosFile {
     kReadOnly,   // an existing file, read only
     kCreate,     // created or truncated, read and write
     kAppend,     // created if missing; every write goes to the end (O_APPEND)
+    kCreateNew,  // created, read and write; fails when the name exists, as a file or a link
   };
   enum class Lock { kShared, kExclusive };
 
   DosFile() = default;
   DosFile(const Dos& dos, std::string_view dosPath, Mode mode);
   ~DosFile();
-  DosFile(DosFile&& other) noexcept;
+  DosFile(DosFile&& other) noexcept;  // the Dos it was opened through must outlive its writes
   DosFile& operator=(DosFile&& other) noexcept;
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
@@ -72,6 +89,8 @@ class DosFile {
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
   int64_t Size() const;
+  // The file has no name any more: it was removed while it was open.
+  bool Unlinked() const;
   void Seek(int64_t pos);
   int64_t Position() const;
   // Reads up to n bytes at the position; returns how many were read (0 at the end).
@@ -91,6 +110,9 @@ class DosFile {
   [[noreturn]] void Fail(int err) const;
   int fd_ = -1;
   std::string name_;
+  // The faults of the Dos it was opened through (shared, so that they outlive it).
+  std::shared_ptr<std::vector<DiskFault>> faults_;
+  DiskFault* FaultOnMe() const;
 };
 
 // Holds a lock on the whole of an open file for as long as it lives: released on every way out
