@@ -293,7 +293,7 @@ TEST_F(FaultsTest, BadDropFilesAreCutOrRefused) {
       {"10,000-byte name", lines({"", "", "", "", "", "", longName}), 0, "",
        "Q" + std::string(59, 'q') + " ran Brimlet"},
       {"NUL and 0xFF", lines({"", "", "", "", "", "", "J\0\xFF"s, "\xFF"}), 0, "",
-       ": J\0\xFF \xFF ran Brimlet"s},
+       ": J\xFF \xFF ran Brimlet"},  // the log holds no control byte
       {"no line ends", std::string(200, 'x'), 0, "It holds 1 lines; the door needs all 12", ""},
       {"hundreds of digits",
        lines({"", "", "", "", digits, "", "", "", "", digits, digits, digits}), 0, "",

@@ -3,6 +3,7 @@
 #include "common/common_unit.h"
 #include "common/time_texts.h"
 #include "door/door_state.h"
+#include "platform/errors.h"
 #include "platform/platform.h"
 
 namespace {
@@ -11,12 +12,36 @@ constexpr int kRuleWidth = 79;
 
 std::string Stamp() { return TimeString24() + " <> " + DateString(); }
 
-// Appends text (whole lines) with one write under the file's lock, and puts it on the disk.
+std::string WithoutControlBytes(std::string text) {
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+  return text;
+}
+
+// A line of the log: the time stamp, the text without control bytes, CR LF.
+std::string StampedLine(const std::string& text) {
+  return Stamp() + WithoutControlBytes(text) + "\r\n";
+}
+
+// Writes text (whole lines) with one write at the end of the log, whose lock the caller holds,
+// and puts it on the disk. What a failed write left is cut off again.
+void WriteWhole(plat::DosFile& log, const std::string& text) {
+  const int64_t size = log.Size();
+  try {
+    log.Write(text);
+    log.Sync();
+  } catch (const plat::RunError&) {
+    try {
+      log.Truncate(size);
+    } catch (const plat::RunError&) {
+      // The write error is the one to report.
+    }
+    throw;
+  }
+}
+
 void AppendLocked(const std::string& text) {
-  plat::DosFile& log = DoorState.Log;
-  plat::FileLock lock(log, plat::DosFile::Lock::kExclusive);
-  log.Write(text);
-  log.Sync();
+  plat::FileLock lock(DoorState.Log, plat::DosFile::Lock::kExclusive);
+  WriteWhole(DoorState.Log, text);
 }
 
 }  // namespace
@@ -25,8 +50,8 @@ void StartLog() {
   std::string path = DoorState.HomeDir + ProgramName + ".log";
   DoorState.Log = plat::DosFile(plat::Pc().dos(), path, plat::DosFile::Mode::kAppend);
   plat::DosFile& log = DoorState.Log;
-  std::string start = std::string(kRuleWidth, '\xC4') + "\r\n" + Stamp() + ": " +
-                      DoorState.FullName + " ran " + ProgramName + "\r\n";
+  std::string start = std::string(kRuleWidth, '\xC4') + "\r\n" +
+                      StampedLine(": " + DoorState.FullName + " ran " + ProgramName);
   // Two nodes may start at once on a home directory without a log: the one that finds the file
   // still empty under the lock writes the head, in the same write as its own start lines.
   plat::FileLock lock(log, plat::DosFile::Lock::kExclusive);
@@ -34,13 +59,19 @@ void StartLog() {
   if (log.Size() == 0)
     text = " " + ProgramName + " Logfile created on " + DateString() + " at " + TimeString24() +
            "\r\n" + std::string(kRuleWidth, '\xCD') + "\r\n";
-  log.Write(text + start);
-  log.Sync();
+  WriteWhole(log, text + start);
 }
 
 void LogLine(const std::string& text) {
   if (!DoorState.Log.IsOpen()) return;
-  AppendLocked(Stamp() + text + "\r\n");
+  AppendLocked(StampedLine(text));
+}
+
+void LogLines(const std::vector<std::string>& texts) {
+  if (!DoorState.Log.IsOpen()) return;
+  std::string lines;
+  for (const std::string& text : texts) lines += StampedLine(text);
+  AppendLocked(lines);
 }
 
 void LogCallerLine(const std::string& event) { LogLine(": " + DoorState.FullName + event); }

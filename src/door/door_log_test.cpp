@@ -7,6 +7,7 @@
 #include "common/common_unit.h"
 #include "door/door_state.h"
 #include "door/door_test_util.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -46,6 +47,46 @@ TEST(DoorLog, LinesAreOnTheDiskAsTheyAreWrittenAndAfterClosingNothingMore) {
   CloseLog();
   LogLine(": after the end");
   EXPECT_EQ(run.Log().find("after the end"), std::string::npos);
+}
+
+// A full disk takes a line whole or not at all, and the next line starts where the log ended.
+TEST(DoorLog, ALineThatDoesNotFitIsNotWrittenAtAll) {
+  DoorRun run;
+  InitCommonUnit();
+  ResetDoorState();
+  DoorState.HomeDir = run.home() + "/";
+  DoorState.FullName = "Ann";
+  StartLog();
+  const std::string before = run.Log();
+  run.pc().dos().InjectDiskFault({.nameStart = "Brimlet.log", .room = 20});
+  try {
+    LogCallerLine(" browsed current note");
+    ADD_FAILURE() << "the line was written";
+  } catch (const plat::RunError& e) {
+    EXPECT_EQ(e.code(), plat::kErrDiskWrite);
+  }
+  EXPECT_EQ(run.Log(), before);
+  run.pc().dos().ClearDiskFaults();
+  LogCallerLine(" exited Brimlet");
+  EXPECT_EQ(run.Log(), before + "09:30 <> 03-04-94: Ann exited Brimlet\r\n");
+  CloseLog();
+}
+
+// Whoever reads the log on a terminal gets no control sequence from a caller's name or answers.
+TEST(DoorLog, TextsLoseTheirControlBytes) {
+  DoorRun run;
+  InitCommonUnit();
+  ResetDoorState();
+  DoorState.HomeDir = run.home() + "/";
+  DoorState.FullName = "Ann\x1b]0;owned\x07 Lee\x7f";
+  StartLog();
+  LogLines({": Alias chosen : \x1b]52;c;ZWNobyBoaQ==\x07Ghost\t", ": done"});
+  CloseLog();
+  EXPECT_NE(run.Log().find("\r\n09:30 <> 03-04-94: Ann]0;owned Lee ran Brimlet\r\n"
+                           "09:30 <> 03-04-94: Alias chosen : ]52;c;ZWNobyBoaQ==Ghost\r\n"
+                           "09:30 <> 03-04-94: done\r\n"),
+            std::string::npos)
+      << run.Log();
 }
 
 // Nodes sharing a home directory: one head only, and whole lines that never interleave.
