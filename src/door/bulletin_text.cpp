@@ -92,5 +92,8 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew) {
     out.Plain += "                           Press ENTER to continue: ";
     Both(out, Config.CrString + kLineEnd + kLineEnd);
   }
+  // Whoever types the plain file on a terminal gets no escape sequence from it, whatever a
+  // caller's name, a note line or a setting held.
+  std::erase(out.Plain, '\x1b');
   return out;
 }
