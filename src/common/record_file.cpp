@@ -57,9 +57,16 @@ int64_t RecordFile::Append(const void* buf) {
   // created, and every write lands at the end of the file.
   DosFile f(TheDos(), path_, DosFile::Mode::kAppend);
   f.LockWhole(DosFile::Lock::kExclusive);
-  int64_t oldSize = f.Size();
-  int64_t n = oldSize / static_cast<int64_t>(recordSize_);
-  int64_t whole = n * static_cast<int64_t>(recordSize_);
+  const int64_t whole = AppendTo(f, buf);
+  f.Unlock();
+  f.Close();
+  return whole / static_cast<int64_t>(recordSize_);
+}
+
+int64_t RecordFile::AppendTo(DosFile& f, const void* buf) const {
+  const int64_t oldSize = f.Size();
+  const int64_t whole =
+      oldSize / static_cast<int64_t>(recordSize_) * static_cast<int64_t>(recordSize_);
   // A partial record left at the end by a crash is no note; the new one takes its place.
   if (whole != oldSize) f.Truncate(whole);
   try {
@@ -72,9 +79,7 @@ int64_t RecordFile::Append(const void* buf) {
     }
     throw;
   }
-  f.Unlock();
-  f.Close();
-  return n;
+  return whole;
 }
 
 void RecordFile::Write(int64_t n, const void* buf) {

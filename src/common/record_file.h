@@ -14,6 +14,10 @@
 #include <tuple>
 #include <vector>
 
+namespace plat {
+class DosFile;
+}
+
 class RecordFile {
  public:
   RecordFile(std::string dosPath, std::size_t recordSize)
@@ -40,6 +44,10 @@ class RecordFile {
   // never overlap; a write that fails part-way cuts the file back to its old size before the
   // error is reported, so no reader meets a torn record.
   int64_t Append(const void* buf);
+  // The same on this file already open for appending and locked by the caller, who holds the
+  // lock for longer. Returns the size the file had before, in whole records: cutting the file
+  // back to it takes the record out again.
+  int64_t AppendTo(plat::DosFile& file, const void* buf) const;
 
   // Writes record n of an existing file in place and waits until it is on the disk.
   void Write(int64_t n, const void* buf);

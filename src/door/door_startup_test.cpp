@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/string_utils.h"
 #include "door/door_state.h"
 #include "door/door_test_util.h"
 #include "driver/driver_state.h"
@@ -103,6 +104,19 @@ TEST(DoorStartup, CallerWithoutAnsiLeavesTheRanLine) {
   run.dorinfo().graphics = "0";
   EXPECT_EQ(run.Run(), 0);
   EXPECT_NE(run.Log().find(": John Doe ran Brimlet\r\n"), std::string::npos) << run.Log();
+}
+
+// The note database is written by every save: one that cannot be written stops the door before
+// the caller types a note for nothing.
+TEST(DoorStartup, AReadOnlyNoteDatabaseIsTheRunTimeErrorNamingIt) {
+  DoorRun run;
+  door_test::WriteFile(run.Home("BRIMLET.DAT"), "");
+  run.pc().dos().InjectDiskFault({.nameStart = "BRIMLET.DAT", .readOnly = true});
+  run.caller().When("Enter", "\r");
+  EXPECT_EQ(run.Run(), 5);
+  EXPECT_EQ(run.Report(),
+            "Runtime error 005: File access denied (" + UpperCase(run.home()) + "/BRIMLET.DAT)");
+  EXPECT_EQ(run.caller().Sent().find("Enter"), std::string::npos) << "the caller saw the door";
 }
 
 // Lines 10 and 11 are read as numbers straight from the file: a line that starts with a number

@@ -1,10 +1,10 @@
 #include "door/note_save.h"
 
 #include "common/config.h"
-#include "common/file_tests.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "common/time_texts.h"
+#include "door/bulletin_files.h"
 #include "door/bulletin_text.h"
 #include "door/censor.h"
 #include "door/door_log.h"
@@ -13,50 +13,12 @@
 #include "door/input_field.h"
 #include "door/note_database.h"
 #include "driver/driver.h"
-#include "platform/dos.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
 
 namespace {
 
 bool IsSysop() { return DoorState.SecurityLevel >= Config.SysopSecurity; }
-
-// Both bulletin files, open for this save. The lock on the ANSI file lasts until it is closed.
-struct OpenBulletins {
-  plat::DosFile Ansi, Plain;
-  bool New = false;  // created for this note: the entry replaces whatever they held
-};
-
-// Opens both files without cutting them yet. False when either cannot be opened, or when a
-// MULTI-mode bulletin is to be appended to and its plain file is missing.
-bool OpenBulletinFiles(OpenBulletins& files) {
-  const plat::Dos& dos = plat::Pc().dos();
-  const std::string& base = DoorState.BulletinBase;
-  try {
-    const bool existed = FileExists(base + ".Ans");
-    files.Ansi = plat::DosFile(dos, base + ".ans", plat::DosFile::Mode::kAppend);
-    files.Ansi.LockWhole(plat::DosFile::Lock::kExclusive);
-    // Under the lock: a file another node created and filled since the test above exists.
-    const bool exists = existed || files.Ansi.Size() > 0;
-    files.New = !(Config.BulletinMode != kBulletinSingle && exists);
-    if (!files.New && !FileExists(base + ".asc")) return false;
-    files.Plain = plat::DosFile(dos, base + ".asc", plat::DosFile::Mode::kAppend);
-  } catch (const plat::RunError&) {
-    return false;
-  }
-  return true;
-}
-
-void WriteBulletinFiles(OpenBulletins& files, const BulletinText& text) {
-  if (files.New) {
-    files.Ansi.Truncate(0);
-    files.Plain.Truncate(0);
-  }
-  files.Plain.Write(text.Plain);
-  files.Ansi.Write(text.Ansi);
-  files.Plain.Close();
-  files.Ansi.Close();
-}
 
 [[noreturn]] void ShowSaveWarning() {
   PutLine("");
@@ -77,13 +39,42 @@ void WriteBulletinFiles(OpenBulletins& files, const BulletinText& text) {
   throw plat::ProgramExit{0};
 }
 
-void LogSavedNote(const std::string& alias, const Expressions& expressions) {
-  LogCallerLine(" entered a note");
-  if (!alias.empty()) LogLine(": Alias chosen : " + alias);
-  if (Config.DefinedEmotion == 0) LogLine(": User Expressions not permitted (Configurable)");
+std::vector<std::string> SavedNoteLogLines(const std::string& alias,
+                                           const Expressions& expressions) {
+  std::vector<std::string> lines{": " + DoorState.FullName + " entered a note"};
+  if (!alias.empty()) lines.push_back(": Alias chosen : " + alias);
+  if (Config.DefinedEmotion == 0)
+    lines.emplace_back(": User Expressions not permitted (Configurable)");
   else if (expressions.UserDefined)
-    LogLine(": Expressions chosen : " + expressions.Adverb + " " + expressions.Verb);
-  else LogLine(": User chose not to define emotions");
+    lines.push_back(": Expressions chosen : " + expressions.Adverb + " " + expressions.Verb);
+  else lines.emplace_back(": User chose not to define emotions");
+  return lines;
+}
+
+// Stores, publishes and logs the note under the save's lock; every step is put back when a
+// later one fails. False, with nothing changed, when the bulletin files cannot be opened.
+bool StoreAndPublish(BulletinEntry& entry, const std::string& alias,
+                     const Expressions& expressions) {
+  LockedNoteDatabase database;
+  BulletinFiles bulletins;
+  if (!bulletins.Open()) return false;
+  const BulletinText text = ComposeBulletin(entry, bulletins.New());
+
+  NoteRecord note;
+  note.AuthorName = DoorState.FullName;
+  note.NoteLines = text.RecordLines;
+  note.LineCount = static_cast<uint16_t>(text.LineCount);
+  note.Verb = entry.Verb;
+  note.Adverb = entry.Adverb;
+  note.AliasUsed = alias;
+  note.DateWritten = entry.Date;
+  note.TimeWritten = entry.Time;
+  database.Append(note);
+  bulletins.Publish(text);
+  LogLines(SavedNoteLogLines(alias, expressions));
+  bulletins.Keep();
+  database.Keep();
+  return true;
 }
 
 }  // namespace
@@ -99,9 +90,6 @@ void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& exp
   ShowPrompt("Saving Message...");
   plat::Pc().Delay(300);
 
-  OpenBulletins files;
-  if (!OpenBulletinFiles(files)) ShowSaveWarning();
-
   if (Config.NoteCensoring != 0 && !IsSysop()) CensorNote(lines);
   const Expressions used = UsedExpressions(expressions);
   entry.Lines = lines;
@@ -111,21 +99,9 @@ void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& exp
   entry.UsePair = expressions.UserDefined || Config.RandomExpressions != 0;
   entry.Time = TimeString12();
   entry.Date = DateString();
-  const BulletinText text = ComposeBulletin(entry, files.New);
-  WriteBulletinFiles(files, text);
-
-  NoteRecord note;
-  note.AuthorName = DoorState.FullName;
-  note.NoteLines = text.RecordLines;
-  note.LineCount = static_cast<uint16_t>(text.LineCount);
-  note.Verb = used.Verb;
-  note.Adverb = used.Adverb;
-  note.AliasUsed = alias;
-  note.DateWritten = entry.Date;
-  note.TimeWritten = entry.Time;
-  AppendNote(note);
+  // The warning waits for the caller, so it comes after the save's lock is given back.
+  if (!StoreAndPublish(entry, alias, expressions)) ShowSaveWarning();
 
   WriteStyled("   Message Saved!", 255);
   plat::Pc().Delay(500);
-  LogSavedNote(alias, expressions);
 }

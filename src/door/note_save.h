@@ -1,19 +1,20 @@
 #pragma once
-// Saving a note: the sysop's bulletin questions, the two bulletin files (bulletin_text.h), the
-// note database and the log.
+// Saving a note: the sysop's bulletin questions, then the note stored in the database,
+// published in the two bulletin files (bulletin_files.h) and logged, in that order.
 //
-// Several nodes may save at once. Each save holds an exclusive advisory lock on the ANSI
-// bulletin from the test whether it exists until both files are closed, so a SINGLE-mode
-// bulletin always holds exactly one whole note and a MULTI-mode one whole notes one after
-// another. The files are cut back (SINGLE mode, or new files) only when the new entry is
-// written, so a save that ends early leaves the old bulletins as they were.
+// A save is all or nothing: when any step fails (a full disk, a file that cannot be written),
+// the steps already done are put back before the run-time error is reported, so either the
+// note is in the database, whole in both bulletins and logged, or none of them changed. A note
+// is never published that is not stored.
+//
+// Several nodes may save at once. Each save holds the database's exclusive lock from before
+// its first write until its last (note_database.h), so the saves follow one another: a
+// SINGLE-mode bulletin always shows the database's last note, and a MULTI-mode one whole
+// notes one after another.
 #include <string>
 
 #include "door/expressions.h"
 #include "door/note_lines.h"
-
-constexpr int kBulletinSingle = 1;
-constexpr int kBulletinMulti = 2;
 
 // The sysop questions (for callers at or above SysopSecurity), then the saving sequence:
 // censoring, both bulletin files, the database record, "   Message Saved!" and the log lines.

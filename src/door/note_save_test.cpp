@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <set>
 
+#include "door/bulletin_files.h"
 #include "door/note_database.h"
 #include "door/note_editor_fixture.h"
 #include "platform/errors.h"
@@ -105,11 +107,19 @@ TEST_F(NoteSaveTest, WithoutTheEnterPromptTheBulletinsEndAfterTheBottomRule) {
   EXPECT_EQ(LogEvents().size(), 2u);
 }
 
+// Escape bytes from a caller's name or typed lines never reach the plain file, where `cat` would
+// let them set the sysop's window title or clipboard; the ANSI file keeps them with its colours.
 TEST_F(NoteSaveTest, ThePlainBulletinHoldsNoEscapeOrPipeCode) {
-  Save({"|12red |1515 and |00 stays", "\x0bXgone"}, "", happily_);
+  DoorState.FullName = "Ann\x1b]0;owned\x07";
+  Save({"|12red |1515 and |00 stays", "\x0bXgone", "\x1b]52;c;aGk=\x07x"}, "", happily_);
   const std::string plain = ReadFile("NEWS.asc");
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
-  EXPECT_NE(plain.find(" red 15 and |00 stays\r\n gone\r\n"), std::string::npos) << Visible(plain);
+  EXPECT_NE(plain.find(" red 15 and |00 stays\r\n gone\r\n ]52;c;aGk=\x07x\r\n"), std::string::npos)
+      << Visible(plain);
+  EXPECT_NE(plain.find(" Ann]0;owned\x07 happily murmurs: "), std::string::npos) << Visible(plain);
+  const std::string ansi = ReadFile("NEWS.ans");
+  EXPECT_NE(ansi.find("\x1b[1;31mred"), std::string::npos);
+  EXPECT_NE(ansi.find(" \x1b]52;c;aGk=\x07x\r\n"), std::string::npos) << Visible(ansi);
 }
 
 TEST_F(NoteSaveTest, SysopsAreAskedAndNeverCensored) {
@@ -232,6 +242,77 @@ TEST_F(NoteSaveTest, WarnsAndEndsWhenTheFilesCannotBeOpened) {
   }
 }
 
+// Every file of the directory with its contents, links as where they lead.
+std::map<std::string, std::string> Files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const std::string name = entry.path().lexically_relative(dir).string();
+    if (entry.is_symlink()) files[name] = "-> " + std::filesystem::read_symlink(entry).string();
+    else if (entry.is_regular_file()) files[name] = door_test::ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// A save that fails at any of its steps leaves the database, both bulletins and the log as they
+// were and no file of its own, and the next save goes on from there.
+TEST_F(NoteSaveTest, AFailureAtAnyStepChangesNothing) {
+  const plat::DiskFault faults[] = {
+      {.nameStart = "BRIMLET.DAT", .room = 100},  // the record is torn
+      {.nameStart = "BRIMLET.DAT", .readOnly = true}, {.nameStart = "NEWS.asc", .room = 100},
+      {.nameStart = "NEWS.ans", .room = 100},         {.nameStart = "NEWS.ans", .room = 0},
+      {.nameStart = "Brimlet.log", .room = 20},  // the log's lines come last
+  };
+  for (const int mode : {kBulletinSingle, kBulletinMulti}) {
+    for (const plat::DiskFault& fault : faults) {
+      SCOPED_TRACE((mode == kBulletinSingle ? "SINGLE, " : "MULTI, ") + fault.nameStart + " " +
+                   std::to_string(fault.room));
+      for (const char* file : {"NEWS.ans", "NEWS.asc", "BRIMLET.DAT"})
+        std::filesystem::remove(Path(file));
+      Config.BulletinMode = static_cast<uint8_t>(mode);
+      Save({"an earlier note"}, "", happily_);
+      const auto before = Files(dir_);
+      link_->ClearSent();
+
+      pc_.dos().InjectDiskFault(fault);
+      try {
+        Save({"the failed note"}, "", happily_);
+        ADD_FAILURE() << "the save went through";
+      } catch (const plat::RunError& e) {
+        EXPECT_EQ(e.code(), fault.readOnly ? plat::kErrAccessDenied : plat::kErrDiskWrite);
+        EXPECT_TRUE(e.file().ends_with(fault.nameStart)) << e.file();
+      }
+      pc_.dos().ClearDiskFaults();
+      EXPECT_EQ(Files(dir_), before);
+      EXPECT_EQ(Shown().find("Message Saved!"), std::string::npos);
+
+      const std::string ansi = ReadFile("NEWS.ans"), plain = ReadFile("NEWS.asc");
+      Save({"the next note"}, "", happily_);
+      EXPECT_EQ(ReadCurrentNote()->NoteLines[0], "the next note");
+      EXPECT_EQ(std::filesystem::file_size(Path("BRIMLET.DAT")), 2u * 4109u);
+      EXPECT_EQ(ReadFile("NEWS.ans").starts_with(ansi), mode == kBulletinMulti);
+      EXPECT_EQ(ReadFile("NEWS.asc").starts_with(plain), mode == kBulletinMulti);
+      EXPECT_EQ(LogEvents().size() % 2, 0u) << "whole saves only";
+    }
+  }
+}
+
+// Bulletins the sysop linked into the BBS's text folder stay links and show the newest note.
+TEST_F(NoteSaveTest, ALinkedBulletinStaysALinkToTheNewContents) {
+  std::filesystem::create_directories(Path("bbs/text"));
+  WriteFile("bbs/text/news.ans", "old ANSI");
+  std::filesystem::create_symlink("bbs/text/news.ans", Path("NEWS.ans"));
+  std::filesystem::create_symlink(Path("bbs/text/news.asc"), Path("NEWS.asc"));  // not there yet
+  Config.BulletinMode = kBulletinSingle;
+  Save({"first"}, "", happily_);
+  Save({"second"}, "", happily_);
+  for (const char* name : {"NEWS.ans", "NEWS.asc"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(Path(name))) << name;
+    EXPECT_NE(ReadFile(name).find(" second\r\n"), std::string::npos) << name;
+    EXPECT_EQ(ReadFile(name).find(" first\r\n"), std::string::npos) << name;
+  }
+  EXPECT_EQ(Files(Path("bbs/text")).size(), 2u) << "no file is left beside them";
+}
+
 TEST_F(NoteSaveTest, ACallerIdleAtTheWarningRunsOutOfTime) {
   DoorState.BulletinBase = "nodir/NEWS";
   DoorState.MinutesLeft = 3;
@@ -322,6 +403,45 @@ TEST_F(ConcurrentSaveTest, SingleModeBulletinHoldsExactlyOneWholeNote) {
   EXPECT_EQ(ansi.size(), 1u);
   EXPECT_EQ(ansi, plain);
   ExpectEightRecords();
+  // The bulletins show the current note: the database's last record.
+  ASSERT_FALSE(ansi.empty());
+  EXPECT_EQ(ReadCurrentNote()->NoteLines[0], "note from node " + std::to_string(ansi[0]));
+}
+
+// A node in the middle of its save holds the database's lock; another node's save publishes
+// nothing until it has the lock, so no bulletin ever shows a note the database does not hold.
+TEST_F(ConcurrentSaveTest, ASaveWaitsForTheNodeSavingBeforeIt) {
+  Config.BulletinMode = kBulletinSingle;
+  Save({"stored first"}, "", happily_);
+  const std::string ansi = ReadFile("NEWS.ans"), plain = ReadFile("NEWS.asc");
+  plat::DosFile held(pc_.dos(), Path("BRIMLET.DAT"), plat::DosFile::Mode::kReadWrite);
+  held.LockWhole(plat::DosFile::Lock::kExclusive);
+  int started[2];
+  ASSERT_EQ(pipe(started), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    (void)!write(started[1], "x", 1);
+    NoteLines lines{"the waiting note"};
+    try {
+      SaveNote(lines, "", happily_);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(started[0], &byte, 1), 1);
+  usleep(300 * 1000);  // time enough for the other node to have written, were it not waiting
+  EXPECT_EQ(ReadFile("NEWS.ans"), ansi);
+  EXPECT_EQ(ReadFile("NEWS.asc"), plain);
+  held.Unlock();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(ReadFile("NEWS.ans").find(" the waiting note\r\n"), std::string::npos);
+  close(started[0]);
+  close(started[1]);
 }
 
 TEST_F(ConcurrentSaveTest, MultiModeBulletinHoldsEveryNoteWhole) {

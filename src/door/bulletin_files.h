@@ -1,0 +1,43 @@
+#pragma once
+// The two bulletin files of one save, written so that the save either publishes its whole entry
+// in both or leaves both as they were.
+//
+// A bulletin that starts afresh (SINGLE mode, or MULTI mode without the ANSI file) is replaced
+// in one step: the new contents go to a fresh file beside it, which is renamed over it only
+// once it is whole and on the disk (platform/file_replacement.h). A bulletin that is a symbolic
+// link the sysop placed (into the BBS's text folder, say) stays that link: the file it leads to
+// is the one replaced. A MULTI-mode bulletin gets the entry appended, and is cut back to its
+// old size when the save fails. The caller holds the save's lock (note_save.h) for the whole
+// use, so the test whether the ANSI file exists and the writes belong to one save.
+#include <memory>
+
+#include "door/bulletin_text.h"
+
+constexpr int kBulletinSingle = 1;
+constexpr int kBulletinMulti = 2;
+
+class BulletinFiles {
+ public:
+  BulletinFiles();
+  // Puts back what was written and not kept.
+  ~BulletinFiles();
+  BulletinFiles(const BulletinFiles&) = delete;
+  BulletinFiles& operator=(const BulletinFiles&) = delete;
+
+  // Opens both files of BulletinBase for this save without changing them yet. False when
+  // either cannot be opened, or when a MULTI-mode bulletin is to be appended to and its plain
+  // file is missing.
+  bool Open();
+  // The files start afresh with this entry (they begin with a screen clear).
+  bool New() const { return new_; }
+  // Writes the entry into both files and puts it where the BBS reads it. Throws RunError,
+  // naming the file, when a step fails.
+  void Publish(const BulletinText& text);
+  // The entry stands.
+  void Keep() noexcept;
+
+ private:
+  class File;
+  std::unique_ptr<File> ansi_, plain_;
+  bool new_ = false;
+};
