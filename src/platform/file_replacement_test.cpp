@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/errors.h"
-#include "platform/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace plat {
 namespace {
