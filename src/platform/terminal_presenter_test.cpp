@@ -293,7 +293,9 @@ TEST(TerminalPresenter, ATerminalThatCannotPlaceTheCursorIsRefused) {
     for (int row = 1; row <= 25; ++row) shown += run.Row(row);
     EXPECT_NE(shown.find(c.refusal), std::string::npos) << shown;
     EXPECT_TRUE(run.Modes().c_lflag & ECHO);
-    if (c.program == FullScreenProgram) EXPECT_NE(shown.find("Modes restored"), std::string::npos);
+    if (c.program == FullScreenProgram) {
+      EXPECT_NE(shown.find("Modes restored"), std::string::npos);
+    }
   }
 }
 
