@@ -1,6 +1,7 @@
 #include "support/process_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,8 +11,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "support/child_process.h"
+#include "support/other_user.h"
 
 std::string BuiltProgram(const std::string& name) {
   return std::string(BRIM_BUILD_DIR) + "/" + name;
@@ -22,7 +25,11 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return result;
 
-  ProgramLaunch launch(program, options.workDir, options.args, options.env);
+  // Another user may not reach the build directory; a copy of the program in a directory of its
+  // own is run instead.
+  std::optional<ReachableProgram> copy;
+  if (options.runAsUser) copy.emplace(program);
+  ProgramLaunch launch(copy ? copy->Path() : program, options.workDir, options.args, options.env);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -40,7 +47,9 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
         setrlimit(RLIMIT_FSIZE, &lim);
       }
       if (options.runAsUser) {
-        if (setgid(*options.runAsUser) != 0 || setuid(*options.runAsUser) != 0) _exit(126);
+        const gid_t group = *options.runAsUser;
+        if (setgroups(1, &group) != 0 || setgid(group) != 0 || setuid(*options.runAsUser) != 0)
+          _exit(126);
       }
     });
   }

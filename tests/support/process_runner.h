@@ -14,7 +14,8 @@ struct ProcessOptions {
   std::vector<std::string> args;      // after the program name
   std::vector<std::string> env;       // NAME=value entries added to the inherited environment
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored, so writes fail
-  std::optional<uid_t> runAsUser;     // drop to this user (and its group id) before exec
+  std::optional<uid_t> runAsUser;     // drop to this user (and its group id) before exec; a copy
+                                      // of the program that the user can reach is run
   int timeoutSeconds = kPatienceSeconds;
 };
 
