@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
 #include "platform/sim_platform.h"
+#include "support/other_user.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/tcp_caller.h"
@@ -25,7 +27,21 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-constexpr uid_t kNobody = 65534;
+// BrimSet on a terminal in dir, as user when one is given: the terminal runner has no user
+// switch of its own, so setpriv drops to the user before a copy of BrimSet the user can reach.
+struct BrimSetOnTerminal {
+  BrimSetOnTerminal(const std::string& dir, std::optional<uid_t> user,
+                    const std::vector<std::string>& env = {})
+      : copy(BuiltProgram("brimset")),
+        run(user ? "/usr/bin/setpriv" : BuiltProgram("brimset"), dir,
+            user ? std::vector<std::string>{"--reuid=" + std::to_string(*user),
+                                            "--regid=" + std::to_string(*user), "--clear-groups",
+                                            copy.Path()}
+                 : std::vector<std::string>{},
+            env) {}
+  ReachableProgram copy;
+  PtyRunner run;
+};
 
 class FaultsTest : public ::testing::Test {
  protected:
@@ -63,11 +79,12 @@ class FaultsTest : public ::testing::Test {
   // As root, permissions bind nobody: the home and its files are handed to the user nobody and
   // the program runs as that user. Otherwise the program runs as the test's own user.
   std::optional<uid_t> Unprivileged() const {
-    if (geteuid() != 0) return std::nullopt;
+    const std::optional<uid_t> user = UserBoundByPermissions();
+    if (!user) return std::nullopt;
     for (const auto& e : fs::recursive_directory_iterator(home_))
-      if (lchown(e.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
-    if (chown(home_.c_str(), kNobody, kNobody) != 0) return std::nullopt;
-    return kNobody;
+      if (lchown(e.path().c_str(), *user, *user) != 0) return std::nullopt;
+    if (chown(home_.c_str(), *user, *user) != 0) return std::nullopt;
+    return user;
   }
 
   ProcessOptions Door(ProcessOptions o = {}) const {
@@ -163,19 +180,20 @@ TEST_F(FaultsTest, ReadOnlyHomeStopsTheDoorAtTheLog) {
   EXPECT_FALSE(fs::exists(Path("Brimlet.log")));
 }
 
-// Every program opens its record files for reading and writing, so a file marked read-only
-// stops it with the run-time error, and the file stays as it was.
-TEST_F(FaultsTest, ReadOnlyFilesStopTheProgramsWithTheFileNamed) {
+// A file a program writes is opened for reading and writing, so one marked read-only stops the
+// program at start-up with the run-time error, and the file stays as it was.
+TEST_F(FaultsTest, ReadOnlyFilesAProgramWritesStopItWithTheFileNamed) {
   if (!fs::exists(BuiltProgram("brimlet")) || !fs::exists(BuiltProgram("brimset")))
     GTEST_SKIP() << "brimlet or brimset is not built";
-  Put("NoNote.Cfg", std::string(7751, '\0'));
+  Put("BRIMLET.DAT", Note("A note nobody may add to"));
+  Put("Brimlet.log", "An old log\r\n");
   const struct {
     const char* program;
     const char* file;
     const char* named;
   } cases[] = {
-      {"brimlet", "Brimlet.Cfg", "Brimlet.Cfg)"},
-      {"brimlet", "NoNote.Cfg", "NoNote.Cfg)"},
+      {"brimlet", "BRIMLET.DAT", "BRIMLET.DAT)"},
+      {"brimlet", "Brimlet.log", "Brimlet.log)"},
       {"brimset", "Brimlet.Cfg", "(Brimlet.Cfg)"},
   };
   const std::optional<uid_t> user = Unprivileged();
@@ -198,6 +216,63 @@ TEST_F(FaultsTest, ReadOnlyFilesStopTheProgramsWithTheFileNamed) {
   }
 }
 
+// Files the door only reads may be read-only (a BBS that runs doors as another user writes its
+// drop files 0644; a sysop may protect the configuration): the door starts for its caller.
+class FaultsReadOnlyInputTest : public FaultsTest,
+                                public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(FaultsReadOnlyInputTest, LetsTheDoorStart) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  Put("NoNote.Cfg", std::string(7751, '\0'));
+  Put("EXITINFO.BBS", std::string(2363, '\0'));
+  chmod(Path(GetParam()).c_str(), 0444);
+  ProcessOptions o;
+  o.runAsUser = Unprivileged();
+  ProcessResult r = RunDoor(o);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
+  EXPECT_NE(Read("Brimlet.log").find(" ran Brimlet"), std::string::npos) << Read("Brimlet.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnly, FaultsReadOnlyInputTest,
+                         ::testing::Values("Brimlet.Cfg", "NoNote.Cfg", "EXITINFO.BBS",
+                                           "DORINFO1.DEF"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
+// BrimSet only reads RemoteAccess's CONFIG.RA and the note database: either may be read-only.
+TEST_F(FaultsTest, ReadOnlyFilesBrimSetOnlyReadsLetItStart) {
+  if (!fs::exists(BuiltProgram("brimset"))) GTEST_SKIP() << "brimset is not built";
+  fs::create_directory(Path("ra"));
+  std::string ra(6331, '\0');
+  const std::string bbs = "Read Only BBS";
+  ra[1258] = static_cast<char>(bbs.size());
+  ra.replace(1259, bbs.size(), bbs);
+  Put("ra/CONFIG.RA", ra);
+  Put("BRIMLET.DAT", Note("A note BrimSet only pages through"));
+  const std::optional<uid_t> user = Unprivileged();
+  for (const std::string file : {"ra/CONFIG.RA", "BRIMLET.DAT"}) {
+    // CONFIG.RA is read when BrimSet makes a new configuration.
+    if (file == "ra/CONFIG.RA") fs::remove(Path("Brimlet.Cfg"));
+    chmod(Path(file).c_str(), 0444);
+    {
+      BrimSetOnTerminal brimset(home_, user, {"RA=" + Path("ra")});
+      EXPECT_TRUE(brimset.run.WaitFor("Locked Users")) << file << ": " << brimset.run.Output();
+    }
+    chmod(Path(file).c_str(), 0644);
+    if (file == "ra/CONFIG.RA") {
+      const std::string cfg = Read("Brimlet.Cfg");
+      ASSERT_EQ(cfg.size(), kConfigRecordSize);
+      ConfigBytes bytes;
+      std::copy(cfg.begin(), cfg.end(), bytes.begin());
+      EXPECT_EQ(ConfigRecord::FromBytes(bytes).BbsName, bbs);
+    }
+  }
+}
+
 // The locked-users editor writes every change at once; a read-only NoNote.cfg stops BrimSet
 // with the run-time error when the sysop bars a caller, and both files stay whole.
 TEST_F(FaultsTest, ReadOnlyLockedUsersFileStopsBrimSetsEditor) {
@@ -207,15 +282,8 @@ TEST_F(FaultsTest, ReadOnlyLockedUsersFileStopsBrimSetsEditor) {
   const std::string cfg = Read("Brimlet.Cfg");
   const std::optional<uid_t> user = Unprivileged();
   chmod(Path("NoNote.cfg").c_str(), 0444);
-  // The terminal runner has no user switch of its own; setpriv drops to nobody before BrimSet.
-  std::vector<std::string> args;
-  std::string program = BuiltProgram("brimset");
-  if (user) {
-    args = {"--reuid=" + std::to_string(*user), "--regid=" + std::to_string(*user),
-            "--clear-groups", program};
-    program = "/usr/bin/setpriv";
-  }
-  PtyRunner brimset(program, home_, args);
+  BrimSetOnTerminal onTerminal(home_, user);
+  PtyRunner& brimset = onTerminal.run;
   ASSERT_TRUE(brimset.WaitFor("Locked Users")) << brimset.Output();
   brimset.Type("\x1b[B\x1b[B\x1b[B\x1b[B\r");
   ASSERT_TRUE(brimset.Until([&] {

@@ -45,7 +45,9 @@ void ConfigFile::Open() {
   Config = ConfigRecord::FromBytes(bytes);
 
   const std::string& db = Config.DatabaseFile;
-  if (FileExists(db) && FileSizeOf(db) % static_cast<int32_t>(kNoteRecordSize) != 0) {
+  // BrimSet only reads the database, which the door (often another user) writes.
+  if (FileExists(db) &&
+      FileSizeOf(db, FileUse::kReadOnly) % static_cast<int32_t>(kNoteRecordSize) != 0) {
     file_.Close();
     Refuse("\xFA " + UpperCase(db) + " is corrupt or invalid \xFA",
            "\xFA Please delete it so that " + ProgramName + " can function properly \xFA");

@@ -38,7 +38,7 @@ void ImportRemoteAccess(ConfigRecord& config) {
   if (!ra || ra->empty()) return;
   std::string fileName = DirWithSeparator(*ra) + "Config.Ra";
   if (!FileExists(fileName)) return;
-  if (FileSizeOf(fileName) != kRaConfigSize) return;
+  if (FileSizeOf(fileName, FileUse::kReadOnly) != kRaConfigSize) return;
 
   std::vector<uint8_t> rec(kRaConfigSize);
   plat::DosFile file(plat::Pc().dos(), fileName, plat::DosFile::Mode::kReadOnly);

@@ -7,9 +7,11 @@
 
 bool FileExists(const std::string& path) { return plat::Pc().dos().FileExists(path); }
 
-int32_t FileSizeOf(const std::string& path) {
+int32_t FileSizeOf(const std::string& path, FileUse use) {
   if (!FileExists(path)) return -1;
-  plat::DosFile file(plat::Pc().dos(), path, plat::DosFile::Mode::kReadWrite);
+  plat::DosFile file(
+      plat::Pc().dos(), path,
+      use == FileUse::kReadOnly ? plat::DosFile::Mode::kReadOnly : plat::DosFile::Mode::kReadWrite);
   int64_t size = file.Size();
   file.Close();
   // The size is a 32-bit number; a file beyond it reports the largest one rather than wrapping

@@ -1,5 +1,6 @@
 #include "common/file_tests.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,18 +54,30 @@ TEST_F(FileTests, SizesFilesAndNothingElse) {
   }
 }
 
-TEST_F(FileTests, AFileThatCannotBeOpenedForWritingStopsTheProgram) {
+// A read-only file stops the program when it is sized for writing, and is sized when it is only
+// read. As root, rights bind nobody, so the sizing runs in a child that has become the
+// unprivileged user.
+TEST_F(FileTests, AReadOnlyFileStopsTheProgramUnlessItIsOnlyRead) {
   Make("locked.dat", 3);
   const std::string path = dir_ + "/locked.dat";
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with the right to write anything";
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // for the unprivileged user
+  const std::optional<uid_t> user = UserBoundByPermissions();
+  auto sizeAs = [&](FileUse use) {
+    if (user) {
+      const gid_t group = *user;
+      if (setgroups(1, &group) != 0 || setgid(group) != 0 || setuid(*user) != 0) _exit(126);
+    }
+    if (access(path.c_str(), W_OK) == 0) _exit(127);  // nobody here is bound by the rights
+    try {
+      _exit(FileSizeOf("locked.dat", use) == 3 ? 0 : 1);
+    } catch (const plat::RunError& e) {
+      _exit(e.code());
+    }
+  };
   EXPECT_TRUE(FileExists("locked.dat"));
-  try {
-    FileSizeOf("locked.dat");
-    FAIL() << "no run-time error";
-  } catch (const plat::RunError& e) {
-    EXPECT_EQ(e.code(), plat::kErrAccessDenied);
-  }
+  EXPECT_EXIT(sizeAs(FileUse::kReadWrite), ::testing::ExitedWithCode(plat::kErrAccessDenied), "");
+  EXPECT_EXIT(sizeAs(FileUse::kReadOnly), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void CheckConfigFile() {
     if (!DoorState.HomeDir.empty()) SayLocal("\xFA Path: " + DoorState.HomeDir);
     Refuse();
   }
-  if (FileSizeOf(path) != kConfigSize) {
+  if (FileSizeOf(path, FileUse::kReadOnly) != kConfigSize) {
     SayLocal("");
     SayLocal("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " +
              ProgramName + " v" + ProgramVersion + " \xFA");
@@ -94,7 +94,7 @@ DorinfoFields ReadDropFile(const std::optional<std::string>& named) {
 
 void ReadExitInfo() {
   std::string path = DoorState.DropDir + "ExitInfo.BBS";
-  int32_t size = FileSizeOf(path);
+  int32_t size = FileSizeOf(path, FileUse::kReadOnly);
   if (size == kExitInfoSize) {
     SetText(DoorState.BbsAlias, ReadExitInfoAlias(path), kBbsAliasLen);
     DoorState.HaveExitInfo = true;
@@ -139,7 +139,7 @@ void LoadLists() {
   d.MayEnterNote = true;
   std::string lockedPath = d.HomeDir + "NoNote.Cfg";
   if (FileExists(lockedPath)) {
-    if (FileSizeOf(lockedPath) != kLockedUsersSize) {
+    if (FileSizeOf(lockedPath, FileUse::kReadOnly) != kLockedUsersSize) {
       SayLocal("\xFA The file NoNote.CFG has an invalid file size.");
       SayLocal("\xFA It is either corrupt, or in an invalid format.");
       SayLocal("");
