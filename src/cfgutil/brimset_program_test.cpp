@@ -270,6 +270,12 @@ TEST_F(BrimSetTest, ProgramInfoBoxWaitsForAKey) {
   EXPECT_EQ(Text(11, 17, 45), std::string(12, ' ') + "Brimlet v0.60 Program Information");
   EXPECT_EQ(Text(12, 17, 58), std::string(58, '\xC4'));
   EXPECT_TRUE(RunHasAttr(12, 17, 58, 0x01));
+  // Every line fits inside the box with a blank to spare: none wraps onto the next.
+  for (int row = 13; row <= 22; ++row) {
+    EXPECT_EQ(screen().CharAt(74, row), ' ') << "row " << row << ": " << Text(row, 17, 58);
+    EXPECT_EQ(screen().CharAt(17, row), ' ') << "row " << row << ": " << Text(row, 17, 58);
+  }
+  EXPECT_EQ(Text(22, 17, 58).find("Press any key to return to the menu"), 15u);
   ASSERT_EQ(Run(Times(3, kDown) + kEnter + kUp), kWaiting);  // an extended key is taken whole
   EXPECT_EQ(screen().CharAt(16, 10), 0xDC);                  // the File menu's bottom edge again
   EXPECT_EQ(screen().CharAt(75, 23), ' ');

@@ -84,12 +84,12 @@ void ShowProgramInfo() {
       "",  // the rule
       "  Release " + ProgramVersion + " of the configuration utility",
       "",
-      "  A note to all users door: callers leave a short note that",
-      "  every later caller sees, signed with an alias and a mood.",
+      "  A note to all users door: callers leave a short note",
+      "  that every later caller sees, signed with an alias",
+      "  and a mood.",
       "",
       "  Written by " + ProgramAuthor + ".",
-      "  Questions and reports go to the sysop who runs this board.",
-      "",
+      "  Questions and reports go to the sysop of this board.",
       "",
       "               Press any key to return to the menu",
   };
