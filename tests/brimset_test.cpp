@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/sim_platform.h"
@@ -80,6 +81,57 @@ TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {
     }
   EXPECT_EQ(before[430], 1);
   EXPECT_EQ(after[430], 0);
+}
+
+// A terminal of 8 colours cannot show light backgrounds: every highlight, field and label must
+// still stand out, on every screen.
+TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
+  VtermSession t(25, 80);
+  t.Start(kBrimSet, dir_, {"RA=", "TERM=xterm"});
+  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  // The first cell drawn in its own background's colour, or "".
+  auto unreadable = [&] {
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col) {
+        uint32_t glyph = t.Glyph(row, col);
+        if (glyph == ' ' || glyph == 0x2588u) continue;  // nothing but the background shows
+        VtermSession::Shown shown = t.ShownColours(row, col);
+        if (shown.fg == shown.bg)
+          return std::to_string(row) + "," + std::to_string(col) + ": " + t.Row(row);
+      }
+    return std::string();
+  };
+  EXPECT_EQ(unreadable(), "");
+  EXPECT_NE(t.ShownColours(2, 1), t.ShownColours(2, 6));  // the bar's title "File"
+  EXPECT_NE(t.ShownColours(4, 3), t.ShownColours(5, 3));  // the pull-down's current item
+  EXPECT_NE(t.ShownColours(4, 3), t.ShownColours(2, 6));
+
+  struct Step {
+    std::string keys;
+    std::function<bool()> shown;
+    std::string leave;
+  };
+  auto shows = [&](const std::string& text) { return [&t, text] { return t.ScreenHas(text); }; };
+  const Step steps[] = {
+      {kDown + kDown + kDown + kEnter, shows("Program Information"), "x"},
+      // The locked-users list with its first slot's field open.
+      {kDown + kEnter + kEnter, [&] { return t.Glyph(2, 29) == 0x2591u; }, kEsc + kEsc},
+      {kRight + kEnter, shows("Enter filename of the bulletins files"), kEsc},
+      {kRight + kRight + kRight + kEnter, shows("Select color you wish to use"), kEsc},
+      {kRight + kDown + kDown + kDown + kDown + kDown + kEnter, shows("Enter the minimum security"),
+       kEsc},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    t.Send(step.keys);
+    ASSERT_TRUE(t.WaitFor(step.shown));
+    t.WaitFor([] { return false; }, 200);  // the rest of the drawing
+    EXPECT_EQ(unreadable(), "");
+    t.Send(step.leave);
+    ASSERT_TRUE(t.WaitFor([&] { return !step.shown(); }));
+  }
+  t.Send(kRight + kEnter);  // from Other round to File: Save & Exit
+  EXPECT_EQ(t.WaitExit(), 0);
 }
 
 TEST_F(BrimSetE2e, SmallTerminalWaitsUntilItIsLargeEnough) {

@@ -20,6 +20,13 @@ TerminalLook LookOf(uint8_t attr, bool blinkEnabled, int terminalColours) {
     look.fg = PcToTerminalColour(fg & 7);
     look.bold = (fg & 8) != 0;
     look.bg = PcToTerminalColour(bg & 7);
+    if (bg == 15) {
+      if (look.fg == 7) look.fg = 0;
+    } else if (bg >= 8) {
+      look.reverse = true;
+      look.fg = 7;
+      look.bg = PcToTerminalColour(bg & 7);
+    }
   }
   return look;
 }
@@ -29,6 +36,7 @@ std::string SgrOf(uint8_t attr, bool blinkEnabled, int terminalColours) {
   std::string s = "\x1b[0";
   if (look.bold) s += ";1";
   if (look.blink) s += ";5";
+  if (look.reverse) s += ";7";
   s += look.fg >= 8 ? ";9" + std::to_string(look.fg - 8) : ";3" + std::to_string(look.fg);
   s += look.bg >= 8 ? ";10" + std::to_string(look.bg - 8) : ";4" + std::to_string(look.bg);
   s += 'm';

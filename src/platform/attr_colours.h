@@ -5,7 +5,11 @@
 // is blink while the adapter blinks and the background's bright half when it does not. PC colour
 // numbers run blue = 1, red = 4; terminal colour numbers (ANSI, curses) run red = 1, blue = 4.
 // A terminal with 16 colours gets the light colours as colours 8-15; one with only 8 (TERM=xterm,
-// the Linux console) gets a light foreground as bold, and a light background as its dark form.
+// the Linux console) gets a light foreground as bold. A light background it cannot show must
+// still stand out from the dark one beside it (a highlight bar on its menu bar, a field's fill,
+// the colour list's numbers): such a cell is shown in reverse video, its background's colour
+// as the text on light grey. A white background is shown light grey, with black text where the
+// text is light grey or white too.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +19,7 @@ struct TerminalLook {
   int fg = 7, bg = 0;  // terminal colour numbers: 0-15 with 16 colours, else 0-7
   bool bold = false;
   bool blink = false;
+  bool reverse = false;  // fg and bg change places on the terminal
   bool operator==(const TerminalLook&) const = default;
 };
 

@@ -21,6 +21,13 @@ TEST(AttrColours, LooksOnSixteenAndEightColourTerminals) {
       {0xF1, false, 8, {4, 7, false, false}},     // a light background falls back to its dark form
       {0xF1, true, 8, {4, 7, false, true}},
       {0x30, true, 8, {0, 6, false, false}},  // black on cyan
+      // Light backgrounds an 8-colour terminal cannot show: the highlight bar and a field's
+      // text (white on light blue), its fill (blue on light blue), a colour number on dark
+      // grey, all reversed to their background's colour on light grey; light grey on white.
+      {0x9F, false, 8, {7, 4, true, false, true}},
+      {0x91, false, 8, {7, 4, false, false, true}},
+      {0x8F, false, 8, {7, 0, true, false, true}},
+      {0xF7, false, 8, {0, 7, false, false, false}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LookOf(c.attr, c.blinkEnabled, c.colours), c.look)
@@ -32,6 +39,7 @@ TEST(AttrColours, LineStreamSequences) {
   EXPECT_EQ(SgrOf(0x1E, true, 8), "\x1b[0;1;33;44m");
   EXPECT_EQ(SgrOf(0xCF, false, 16), "\x1b[0;97;101m");
   EXPECT_EQ(SgrOf(0xCF, true, 16), "\x1b[0;5;97;41m");
+  EXPECT_EQ(SgrOf(0x9F, false, 8), "\x1b[0;1;7;37;44m");
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ void TerminalPresenter::DrawCell(int col, int row, uint8_t ch, uint8_t attr, boo
   attr_t a = A_NORMAL;
   if (look.bold) a |= A_BOLD;
   if (look.blink) a |= A_BLINK;
+  if (look.reverse) a |= A_REVERSE;
   if (colours_ == 0) {
     // No colours at all: light text is bold, text on a coloured background is reversed.
     if (look.fg >= 8 || (attr & 0x08)) a |= A_BOLD;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "support/child_process.h"
 #include "support/vterm_text.h"
@@ -136,6 +137,18 @@ std::array<uint8_t, 3> VtermSession::Background(int row, int col) const {
   VTermColor c = Cell(row, col).bg;
   vterm_screen_convert_color_to_rgb(screen_, &c);
   return {c.rgb.red, c.rgb.green, c.rgb.blue};
+}
+
+VtermSession::Shown VtermSession::ShownColours(int row, int col) const {
+  VTermScreenCell cell = Cell(row, col);
+  auto number = [](const VTermColor& c, int byDefault) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return byDefault;
+    return VTERM_COLOR_IS_INDEXED(&c) ? static_cast<int>(c.indexed.idx) : -1;
+  };
+  Shown shown{number(cell.fg, 7), number(cell.bg, 0)};
+  if (cell.attrs.bold && shown.fg >= 0 && shown.fg < 8) shown.fg += 8;
+  if (cell.attrs.reverse) std::swap(shown.fg, shown.bg);
+  return shown;
 }
 
 bool VtermSession::CanonicalEcho() const {

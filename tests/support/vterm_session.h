@@ -38,6 +38,13 @@ class VtermSession {
   bool ScreenHas(const std::string& utf8) const;
   uint32_t Glyph(int row, int col) const;
   std::array<uint8_t, 3> Background(int row, int col) const;
+  // The colours a cell is seen in, as terminal colour numbers: reverse video applied, a bold
+  // dark foreground shown light (as xterm does), the terminal's defaults as light grey on black.
+  struct Shown {
+    int fg, bg;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown ShownColours(int row, int col) const;
   // The terminal's line discipline as the program left it.
   bool CanonicalEcho() const;
 
