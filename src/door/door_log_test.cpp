@@ -35,13 +35,18 @@ TEST(DoorLog, FirstRunWritesTheHeadThenEveryRunItsStartLines) {
                               "09:30 <> 03-04-94: John Doe elected to hangup\r\n");
 }
 
-TEST(DoorLog, LinesAreOnTheDiskAsTheyAreWrittenAndAfterClosingNothingMore) {
-  DoorRun run;
+// The log of a caller of that name in the run's home directory, started by hand.
+void StartLogOf(const DoorRun& run, const std::string& fullName) {
   InitCommonUnit();
   ResetDoorState();
   DoorState.HomeDir = run.home() + "/";
-  DoorState.FullName = "Ann";
+  DoorState.FullName = fullName;
   StartLog();
+}
+
+TEST(DoorLog, LinesAreOnTheDiskAsTheyAreWrittenAndAfterClosingNothingMore) {
+  DoorRun run;
+  StartLogOf(run, "Ann");
   LogCallerLine(" browsed current note");
   EXPECT_NE(run.Log().find("09:30 <> 03-04-94: Ann browsed current note\r\n"), std::string::npos);
   CloseLog();
@@ -52,11 +57,7 @@ TEST(DoorLog, LinesAreOnTheDiskAsTheyAreWrittenAndAfterClosingNothingMore) {
 // A full disk takes a line whole or not at all, and the next line starts where the log ended.
 TEST(DoorLog, ALineThatDoesNotFitIsNotWrittenAtAll) {
   DoorRun run;
-  InitCommonUnit();
-  ResetDoorState();
-  DoorState.HomeDir = run.home() + "/";
-  DoorState.FullName = "Ann";
-  StartLog();
+  StartLogOf(run, "Ann");
   const std::string before = run.Log();
   run.pc().dos().InjectDiskFault({.nameStart = "Brimlet.log", .room = 20});
   try {
@@ -75,11 +76,7 @@ TEST(DoorLog, ALineThatDoesNotFitIsNotWrittenAtAll) {
 // Whoever reads the log on a terminal gets no control sequence from a caller's name or answers.
 TEST(DoorLog, TextsLoseTheirControlBytes) {
   DoorRun run;
-  InitCommonUnit();
-  ResetDoorState();
-  DoorState.HomeDir = run.home() + "/";
-  DoorState.FullName = "Ann\x1b]0;owned\x07 Lee\x7f";
-  StartLog();
+  StartLogOf(run, "Ann\x1b]0;owned\x07 Lee\x7f");
   LogLines({": Alias chosen : \x1b]52;c;ZWNobyBoaQ==\x07Ghost\t", ": done"});
   CloseLog();
   EXPECT_NE(run.Log().find("\r\n09:30 <> 03-04-94: Ann]0;owned Lee ran Brimlet\r\n"

@@ -28,9 +28,9 @@ std::string FollowLinks(std::string path) {
     char buf[PATH_MAX];
     const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
     if (n <= 0) return path;
-    std::string to(buf, static_cast<std::size_t>(n));
-    if (to[0] != '/') to = path.substr(0, path.find_last_of('/') + 1) + to;
-    path = std::move(to);
+    const std::string_view to(buf, static_cast<std::size_t>(n));
+    if (to[0] == '/') path = to;
+    else path.replace(path.find_last_of('/') + 1, std::string::npos, to);
   }
   return path;
 }

@@ -47,6 +47,8 @@ TEST_F(FileReplacementTest, TheFileHoldsTheOldOrTheNewContentsWhole) {
       {true, false, false, "old"}, {true, true, false, "old"}, {true, true, true, "new"},
       {false, false, false, ""},   {false, true, false, ""},   {false, true, true, "new"},
   };
+  const mode_t mask = umask(0);
+  umask(mask);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.oldFile) + std::to_string(c.commit) + std::to_string(c.keep));
     fs::remove(Path("NEWS.ans"));
@@ -58,16 +60,21 @@ TEST_F(FileReplacementTest, TheFileHoldsTheOldOrTheNewContentsWhole) {
       FileReplacement replacement(dos_, Path("NEWS.ans"));
       replacement.Write("new");
       EXPECT_EQ(Read("NEWS.ans"), c.oldFile ? "old" : "") << "nothing shows before the commit";
-      if (c.commit) replacement.Commit();
-      if (c.commit) EXPECT_EQ(Read("NEWS.ans"), "new");
+      if (c.commit) {
+        replacement.Commit();
+        EXPECT_EQ(Read("NEWS.ans"), "new");
+      }
       if (c.keep) replacement.Keep();
     }
     EXPECT_EQ(Names(),
               c.after.empty() ? std::set<std::string>{} : std::set<std::string>{"NEWS.ans"});
-    if (!c.after.empty()) EXPECT_EQ(Read("NEWS.ans"), c.after);
-    if (c.oldFile && !c.after.empty())
-      EXPECT_EQ(fs::status(Path("NEWS.ans")).permissions(),
-                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (!c.after.empty()) {
+      EXPECT_EQ(Read("NEWS.ans"), c.after);
+      // The old file's permissions, or a new file's as for any file the program creates.
+      struct stat st;
+      ASSERT_EQ(stat(Path("NEWS.ans").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.oldFile ? 0640u : 0666u & ~mask);
+    }
   }
 }
 
