@@ -135,10 +135,19 @@ TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
   }
   WriteConfig();
   {
-    PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+    // A drop directory with a long name: the refusal is one line however long it is.
+    std::filesystem::create_directories(dir_ + "/A_DROP_DIRECTORY_LONG");
+    PipeRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_ + "/A_DROP_DIRECTORY_LONG"},
+                    Env());
     EXPECT_EQ(door.ExitCode(), 0);
-    EXPECT_NE(door.Errors().find("Dorinfo1.Def file can't be found"), std::string::npos)
-        << door.Errors();
+    const std::string& err = door.Errors();
+    std::size_t at = err.find("Dorinfo1.Def file can't be found \xC2\xB7\n");
+    ASSERT_NE(at, std::string::npos) << err;
+    std::size_t start = err.rfind('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    std::string line = err.substr(start, err.find('\n', at) - start);
+    EXPECT_NE(line.find("/A_DROP_DIRECTORY_LONG/"), std::string::npos) << err;
+    EXPECT_GT(line.size(), 80u);
     EXPECT_EQ(door.Output(), "");
   }
 }

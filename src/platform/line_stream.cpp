@@ -17,19 +17,12 @@ void LineStream::FlushPlainLine() {
 }
 
 void LineStream::Glyph(uint8_t ch, uint8_t attr) {
+  // A line longer than the screen is wide goes out whole: a log that records it, or a
+  // terminal that wraps it at its own width, gets the line and not two pieces of it.
   if (style_ == Style::kPlain) {
-    if (col_ >= kCols) {  // the screen wraps here
-      FlushPlainLine();
-      col_ = 0;
-    }
     if (static_cast<int>(line_.size()) <= col_) line_.resize(col_ + 1, ' ');
     line_[col_++] = static_cast<char>(ch);
     return;
-  }
-  if (col_ >= kCols) {
-    ResetColour();
-    out_ += "\r\n";
-    col_ = 0;
   }
   // Light grey on black is how the shell's own text looks: leave the terminal's colours alone.
   int wanted = attr == 0x07 ? -1 : attr;

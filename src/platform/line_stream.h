@@ -6,7 +6,8 @@
 // Coloured lines carry each attribute change as an SGR sequence and end with the attributes
 // reset, so that no colour spills past the line. Plain lines keep the screen's own behaviour
 // within the line (CR returns to its start, BS steps back, later characters overwrite) and
-// leave as the finished text, wrapped at 80 columns like the screen.
+// leave as the finished text. Neither is broken at 80 columns: each line goes out whole,
+// however long.
 #include <cstdint>
 #include <string>
 

@@ -24,8 +24,10 @@ TEST(LineStream, PlainLinesAreTheFinishedText) {
             "Start: \u00B7ok\n");                            // a line left open
   EXPECT_EQ(Format(S::kPlain, "abc\b\bX\rZ\r\n"), "ZXc\n");  // as the screen shows it
   EXPECT_EQ(Format(S::kPlain, "ding\a\r\n"), "ding\n");
-  EXPECT_EQ(Format(S::kPlain, std::string(85, 'x') + "\r\n"),
-            std::string(80, 'x') + "\n" + std::string(5, 'x') + "\n");
+  // Longer than the screen is wide, and still one line.
+  EXPECT_EQ(Format(S::kPlain, std::string(85, 'x') + "\r\n"), std::string(85, 'x') + "\n");
+  EXPECT_EQ(Format(S::kPlain, std::string(200, 'x') + "\ry\r\n"),
+            "y" + std::string(199, 'x') + "\n");
   EXPECT_EQ(Format(S::kPlain, "\r\n\r\n"), "\n\n");
 }
 
@@ -35,6 +37,7 @@ TEST(LineStream, ColouredLinesResetAtEachEnd) {
   EXPECT_EQ(Format(S::kColour, "Hi\r\n", 0x1E), "\x1b[0;93;44mHi\r\x1b[0m\n");
   EXPECT_EQ(Format(S::kColour, "Hi", 0x0A), "\x1b[0;92;40mHi\x1b[0m\r\n");  // a line left open
   EXPECT_EQ(Format(S::kColour, "a\nb\a"), "a\r\nb\a\r\n");
+  EXPECT_EQ(Format(S::kColour, std::string(120, 'x') + "\r\n"), std::string(120, 'x') + "\r\n");
 
   LineStream lines(S::kColour, 8);
   lines.Put('A', 0x0F);

@@ -227,11 +227,8 @@ void RealPlatform::WriteFinalRows(LineStream& lines, int fd) {
     int end = lastCol(row);
     for (int col = 1; col <= end; ++col)
       lines.Put(screen_.CharAt(col, row), screen_.AttrAt(col, row));
-    // A full row returns to the next line by itself.
-    if (end < kCols) {
-      lines.Put(13, 7);
-      lines.Put(10, 7);
-    }
+    lines.Put(13, 7);
+    lines.Put(10, 7);
   }
   lines.EndLine();
   WriteOut(fd, lines.Take());
