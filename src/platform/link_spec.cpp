@@ -1,20 +1,21 @@
 #include "platform/link_spec.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <iterator>
 
+#include "platform/link_fd.h"
 #include "platform/link_listen.h"
 #include "platform/link_socket.h"
 #include "platform/link_stdio.h"
-#include "platform/link_fd.h"
 #include "platform/link_tty.h"
 
 namespace plat {
 namespace {
 
 constexpr int kConnectTimeoutMs = 10000;
-const char kKinds[] =
-    "stdio, socket:FD, telnet:FD, tcp:HOST:PORT, listen:[ADDR:]PORT or tty:DEVICE";
+
+std::string Bad(std::string_view text) { return "Bad link \"" + std::string(text) + "\": "; }
 
 bool Fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -41,7 +42,7 @@ bool ParseNumber(std::string_view s, long max, long* value) {
 // "HOST:PORT", "[V6]:PORT"; with hostOptional, "PORT" alone too.
 bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOptional, long minPort,
                    LinkSpec* linkSpec, std::string* error) {
-  std::string bad = "Bad link \"" + std::string(text) + "\": ";
+  std::string bad = Bad(text);
   std::string_view host, port;
   if (!rest.empty() && rest.front() == '[') {
     std::size_t close = rest.find(']');
@@ -71,82 +72,166 @@ bool ParseHostPort(std::string_view text, std::string_view rest, bool hostOption
   return true;
 }
 
+// What follows the kind and its colon ("3", "host:2323"); colon tells whether there was one.
+using ParseRest = bool (*)(std::string_view text, std::string_view rest, bool colon,
+                           LinkSpec* linkSpec, std::string* error);
+using OpenKind = std::unique_ptr<FdLink> (*)(const LinkSpec& linkSpec, const LinkOptions& options,
+                                             std::string* error);
+
+bool ParseNothing(std::string_view text, std::string_view, bool colon, LinkSpec*,
+                  std::string* error) {
+  return !colon || Fail(error, Bad(text) + "stdio takes nothing after it");
+}
+
+bool ParseFd(std::string_view text, std::string_view rest, bool, LinkSpec* linkSpec,
+             std::string* error) {
+  long fd = 0;
+  if (!ParseNumber(rest, 999999999, &fd)) {
+    std::string kind(text.substr(0, text.find(':')));
+    return Fail(error,
+                Bad(text) + "FD must be the number of an open descriptor, as " + kind + ":3");
+  }
+  linkSpec->fd = static_cast<int>(fd);
+  return true;
+}
+
+bool ParseServer(std::string_view text, std::string_view rest, bool, LinkSpec* linkSpec,
+                 std::string* error) {
+  return ParseHostPort(text, rest, false, 1, linkSpec, error);
+}
+
+bool ParseListen(std::string_view text, std::string_view rest, bool, LinkSpec* linkSpec,
+                 std::string* error) {
+  return ParseHostPort(text, rest, true, 0, linkSpec, error);
+}
+
+bool ParseDevice(std::string_view text, std::string_view rest, bool, LinkSpec* linkSpec,
+                 std::string* error) {
+  linkSpec->device = std::string(rest);
+  return !rest.empty() || Fail(error, Bad(text) + "give the serial device, as tty:/dev/ttyS0");
+}
+
+std::unique_ptr<FdLink> OpenStdio(const LinkSpec&, const LinkOptions&, std::string*) {
+  return std::make_unique<StdioLink>();
+}
+
+std::unique_ptr<FdLink> OpenInherited(const LinkSpec& linkSpec, const LinkOptions&,
+                                      std::string* error) {
+  if (!IsConnectedSocket(linkSpec.fd, error)) return nullptr;
+  bool telnet = linkSpec.kind == LinkKind::kTelnet;
+  std::string peer = PeerText(linkSpec.fd);
+  std::string what = telnet ? "telnet" : "socket";
+  return std::make_unique<SocketLink>(linkSpec.fd, false, telnet,
+                                      peer.empty() ? what : what + " " + peer);
+}
+
+std::unique_ptr<FdLink> OpenTcp(const LinkSpec& linkSpec, const LinkOptions&, std::string* error) {
+  int fd = ConnectTcp(linkSpec.host, linkSpec.port, kConnectTimeoutMs, error);
+  if (fd < 0) return nullptr;
+  return std::make_unique<SocketLink>(fd, true, false, "tcp " + PeerText(fd));
+}
+
+std::unique_ptr<FdLink> OpenListen(const LinkSpec& linkSpec, const LinkOptions& options,
+                                   std::string* error) {
+  auto listen = ListenLink::Open(linkSpec.host, linkSpec.port, error);
+  if (!listen) return nullptr;
+  listen->SetSay(options.say);
+  listen->SetAcceptTimeoutMs(options.acceptTimeoutMs);
+  listen->SetCancelFd(options.cancelFd);
+  return listen;
+}
+
+std::unique_ptr<FdLink> OpenTty(const LinkSpec& linkSpec, const LinkOptions& options,
+                                std::string* error) {
+  return TtyLink::Open(linkSpec.device, options.rate, error);
+}
+
+// Every kind of link, once: its name, how the sysop writes it and what it is, how the rest of
+// its text is read and how it is opened.
+struct KindRow {
+  LinkKind kind;
+  std::string_view name;
+  std::string_view form;
+  std::string_view caller;
+  bool telnet;  // the door speaks telnet on it itself
+  ParseRest parse;
+  OpenKind open;
+};
+
+constexpr KindRow kKindRows[] = {
+    {LinkKind::kStdio, "stdio", "stdio", "standard input and output (the default)", false,
+     ParseNothing, OpenStdio},
+    {LinkKind::kSocket, "socket", "socket:FD", "an inherited socket, raw bytes", false, ParseFd,
+     OpenInherited},
+    {LinkKind::kTelnet, "telnet", "telnet:FD", "an inherited socket; the door speaks telnet", true,
+     ParseFd, OpenInherited},
+    {LinkKind::kTcp, "tcp", "tcp:HOST:PORT", "a connection to HOST:PORT, raw bytes", false,
+     ParseServer, OpenTcp},
+    {LinkKind::kListen, "listen", "listen:[ADDR:]PORT", "the first telnet client on ADDR:PORT",
+     true, ParseListen, OpenListen},
+    {LinkKind::kTty, "tty", "tty:DEVICE", "a serial device; DCD is the carrier", false, ParseDevice,
+     OpenTty},
+};
+
+const KindRow* RowOf(LinkKind kind) {
+  for (const KindRow& row : kKindRows)
+    if (row.kind == kind) return &row;
+  return nullptr;
+}
+
+// "stdio, socket:FD, ... or tty:DEVICE"
+std::string KindForms() {
+  std::string forms;
+  for (const KindRow& row : kKindRows) {
+    if (!forms.empty()) forms += &row == std::end(kKindRows) - 1 ? " or " : ", ";
+    forms += row.form;
+  }
+  return forms;
+}
+
 }  // namespace
 
 std::optional<LinkSpec> ParseLinkSpec(std::string_view text, std::string* error) {
-  LinkSpec linkSpec;
   std::size_t colon = text.find(':');
   std::string kind(text.substr(0, colon));
   for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string_view rest =
       colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
-  std::string bad = "Bad link \"" + std::string(text) + "\": ";
-  bool ok = true;
-
-  if (kind == "stdio") {
-    linkSpec.kind = LinkKind::kStdio;
-    if (colon != std::string_view::npos) ok = Fail(error, bad + "stdio takes nothing after it");
-  } else if (kind == "socket" || kind == "telnet") {
-    linkSpec.kind = kind == "socket" ? LinkKind::kSocket : LinkKind::kTelnet;
-    long fd = 0;
-    if (!ParseNumber(rest, 999999999, &fd))
-      ok = Fail(error, bad + "FD must be the number of an open descriptor, as " + kind + ":3");
-    linkSpec.fd = static_cast<int>(fd);
-  } else if (kind == "tcp") {
-    linkSpec.kind = LinkKind::kTcp;
-    ok = ParseHostPort(text, rest, false, 1, &linkSpec, error);
-  } else if (kind == "listen") {
-    linkSpec.kind = LinkKind::kListen;
-    ok = ParseHostPort(text, rest, true, 0, &linkSpec, error);
-  } else if (kind == "tty") {
-    linkSpec.kind = LinkKind::kTty;
-    linkSpec.device = std::string(rest);
-    if (linkSpec.device.empty())
-      ok = Fail(error, bad + "give the serial device, as tty:/dev/ttyS0");
-  } else {
-    ok = Fail(error, "Unknown link \"" + std::string(text) + "\": use " + kKinds);
+  for (const KindRow& row : kKindRows) {
+    if (row.name != kind) continue;
+    LinkSpec linkSpec;
+    linkSpec.kind = row.kind;
+    if (!row.parse(text, rest, colon != std::string_view::npos, &linkSpec, error))
+      return std::nullopt;
+    return linkSpec;
   }
-  if (!ok) return std::nullopt;
-  return linkSpec;
+  Fail(error, "Unknown link \"" + std::string(text) + "\": use " + KindForms());
+  return std::nullopt;
 }
 
 std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& options,
                                std::string* error) {
-  std::unique_ptr<FdLink> link;
-  switch (linkSpec.kind) {
-    case LinkKind::kStdio: link = std::make_unique<StdioLink>(); break;
-    case LinkKind::kSocket:
-    case LinkKind::kTelnet: {
-      if (!IsConnectedSocket(linkSpec.fd, error)) return nullptr;
-      bool telnet = linkSpec.kind == LinkKind::kTelnet;
-      std::string peer = PeerText(linkSpec.fd);
-      std::string what = telnet ? "telnet" : "socket";
-      link = std::make_unique<SocketLink>(linkSpec.fd, false, telnet,
-                                          peer.empty() ? what : what + " " + peer);
-      break;
-    }
-    case LinkKind::kTcp: {
-      int fd = ConnectTcp(linkSpec.host, linkSpec.port, kConnectTimeoutMs, error);
-      if (fd < 0) return nullptr;
-      link = std::make_unique<SocketLink>(fd, true, false, "tcp " + PeerText(fd));
-      break;
-    }
-    case LinkKind::kListen: {
-      auto listen = ListenLink::Open(linkSpec.host, linkSpec.port, error);
-      if (!listen) return nullptr;
-      listen->SetSay(options.say);
-      listen->SetAcceptTimeoutMs(options.acceptTimeoutMs);
-      listen->SetCancelFd(options.cancelFd);
-      link = std::move(listen);
-      break;
-    }
-    case LinkKind::kTty:
-      link = TtyLink::Open(linkSpec.device, options.rate, error);
-      if (!link) return nullptr;
-      break;
-  }
+  const KindRow* row = RowOf(linkSpec.kind);
+  if (!row) return nullptr;
+  std::unique_ptr<FdLink> link = row->open(linkSpec, options, error);
+  if (!link) return nullptr;
   link->SetDrainTimeoutMs(options.drainTimeoutMs);
   return link;
+}
+
+bool SpeaksTelnet(LinkKind kind) {
+  const KindRow* row = RowOf(kind);
+  return row && row->telnet;
+}
+
+std::string LinkKindsUsage(std::size_t indent) {
+  std::string usage;
+  for (const KindRow& row : kKindRows) {
+    std::string form(row.form);
+    form.resize(std::max<std::size_t>(form.size() + 2, 20), ' ');
+    usage += std::string(indent, ' ') + form + std::string(row.caller) + "\n";
+  }
+  return usage;
 }
 
 }  // namespace plat

@@ -1,14 +1,9 @@
 #pragma once
-// What serves the remote caller's port, as the sysop names it with --link=SPEC:
-//
-//   stdio                  the caller on standard input and output (the default)
-//   socket:FD              an inherited, connected socket carrying raw bytes
-//   telnet:FD              an inherited socket straight from the caller's telnet client
-//   tcp:HOST:PORT          a server to connect to, raw bytes
-//   listen:[ADDR:]PORT     the first telnet client on ADDR (127.0.0.1 unless given)
-//   tty:DEVICE             a serial device; DCD is the carrier, DTR hangs up
-//
-// An IPv6 address is written in brackets: tcp:[::1]:2323, listen:[::]:2323.
+// What serves the remote caller's port, as the sysop names it with --link=SPEC: stdio (the
+// default), socket:FD, telnet:FD, tcp:HOST:PORT, listen:[ADDR:]PORT (ADDR 127.0.0.1 unless
+// given) or tty:DEVICE. Each kind is one row of the table in link_spec.cpp, which says how it is
+// written, what it is, how its text is read and how it is opened; adding a kind is adding a row
+// (and its LinkKind). An IPv6 address is written in brackets: tcp:[::1]:2323, listen:[::]:2323.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,5 +42,10 @@ struct LinkOptions {
 // that is not a connected socket, a server that refuses, an address in use, a missing device.
 std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& options,
                                std::string* error);
+
+// True for the kinds on which the door speaks telnet itself (and can ask the client things).
+bool SpeaksTelnet(LinkKind kind);
+// One line per kind for a usage text: the form, then what it is, after `indent` blanks.
+std::string LinkKindsUsage(std::size_t indent);
 
 }  // namespace plat

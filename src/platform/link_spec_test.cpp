@@ -69,5 +69,19 @@ TEST(ParseLinkSpec, RefusesBadSpecsWithAReason) {
   }
 }
 
+TEST(LinkKinds, UsageAndTelnetComeFromTheOneTable) {
+  EXPECT_EQ(LinkKindsUsage(2),
+            "  stdio               standard input and output (the default)\n"
+            "  socket:FD           an inherited socket, raw bytes\n"
+            "  telnet:FD           an inherited socket; the door speaks telnet\n"
+            "  tcp:HOST:PORT       a connection to HOST:PORT, raw bytes\n"
+            "  listen:[ADDR:]PORT  the first telnet client on ADDR:PORT\n"
+            "  tty:DEVICE          a serial device; DCD is the carrier\n");
+  for (LinkKind kind : {LinkKind::kStdio, LinkKind::kSocket, LinkKind::kTcp, LinkKind::kTty})
+    EXPECT_FALSE(SpeaksTelnet(kind));
+  EXPECT_TRUE(SpeaksTelnet(LinkKind::kTelnet));
+  EXPECT_TRUE(SpeaksTelnet(LinkKind::kListen));
+}
+
 }  // namespace
 }  // namespace plat
