@@ -17,9 +17,23 @@ const telnet_telopt_t kOptions[] = {
     {-1, 0, 0},
 };
 
+const telnet_telopt_t kOptionsAskingCharset[] = {
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    {TelnetCharsetProbe::kCharset, TELNET_WILL, TELNET_DO},
+    {TelnetCharsetProbe::kTtype, TELNET_WONT, TELNET_DO},
+    {TelnetCharsetProbe::kNewEnviron, TELNET_WONT, TELNET_DO},
+    {-1, 0, 0},
+};
+
 }  // namespace
 
-TelnetCodec::TelnetCodec() : telnet_(telnet_init(kOptions, &TelnetCodec::OnEvent, 0, this)) {}
+TelnetCodec::TelnetCodec(bool askCharset)
+    : options_(askCharset ? kOptionsAskingCharset : kOptions) {
+  telnet_ = telnet_init(options_, &TelnetCodec::OnEvent, 0, this);
+  if (askCharset) probe_ = std::make_unique<TelnetCharsetProbe>();
+}
 
 TelnetCodec::~TelnetCodec() {
   if (telnet_) telnet_free(telnet_);
@@ -29,6 +43,11 @@ void TelnetCodec::Start(std::string& wire) {
   wire_ = &wire;
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+  if (probe_) {
+    telnet_negotiate(telnet_, TELNET_WILL, TelnetCharsetProbe::kCharset);
+    telnet_negotiate(telnet_, TELNET_DO, TelnetCharsetProbe::kTtype);
+    telnet_negotiate(telnet_, TELNET_DO, TelnetCharsetProbe::kNewEnviron);
+  }
   wire_ = nullptr;
 }
 
@@ -36,8 +55,12 @@ void TelnetCodec::Receive(const uint8_t* data, std::size_t n, std::string& input
                           std::string& wire) {
   input_ = &input;
   wire_ = &wire;
+  std::string questions;
+  questions_ = &questions;
   const std::string bytes = Filter(data, n);
   telnet_recv(telnet_, bytes.data(), bytes.size());
+  wire += questions;
+  questions_ = nullptr;
   input_ = nullptr;
   wire_ = nullptr;
 }
@@ -50,8 +73,8 @@ void TelnetCodec::Send(std::string_view data, std::string& wire) {
 
 // A request the door's table refuses: every option the table does not list, and the sides of
 // those it lists that the door does not take.
-bool TelnetCodec::Refused(uint8_t command, uint8_t option) {
-  for (const telnet_telopt_t* o = kOptions; o->telopt >= 0; ++o)
+bool TelnetCodec::Refused(uint8_t command, uint8_t option) const {
+  for (const telnet_telopt_t* o = options_; o->telopt >= 0; ++o)
     if (o->telopt == option)
       return command == TELNET_WILL ? o->him != TELNET_DO : o->us != TELNET_WILL;
   return true;
@@ -69,7 +92,8 @@ bool TelnetCodec::Refused(uint8_t command, uint8_t option) {
 // is held here until it ends and handed on whole, or not at all when it grew past
 // kMaxSubnegotiation: libtelnet's own buffer would give up at 16 KiB and read the rest as keys.
 // The scan follows the commands across reads, exactly as libtelnet parses them; a command that
-// a read cuts short is held until its end arrives.
+// a read cuts short is held until its end arrives. A codec that asks of the character set reads
+// the answers on the way: each negotiation, and each whole sub-negotiation.
 std::string TelnetCodec::Filter(const uint8_t* data, std::size_t n) {
   std::string out;
   out.reserve(n);
@@ -98,6 +122,7 @@ std::string TelnetCodec::Filter(const uint8_t* data, std::size_t n) {
       case Scan::kIac: afterIac(b); break;
       case Scan::kOption: {
         const uint8_t command = static_cast<uint8_t>(held_[1]);
+        if (probe_) probe_->Negotiation(command, b, *questions_);
         bool repeat = false;
         if (command == TELNET_WILL || command == TELNET_DO) {
           std::bitset<256>& refused = command == TELNET_WILL ? refusedWill_ : refusedDo_;
@@ -113,6 +138,7 @@ std::string TelnetCodec::Filter(const uint8_t* data, std::size_t n) {
         break;
       }
       case Scan::kSbOption:
+        sbOption_ = b;
         held_ += static_cast<char>(kUnassignedOption);
         overlong_ = false;
         scan_ = Scan::kSbData;
@@ -128,6 +154,7 @@ std::string TelnetCodec::Filter(const uint8_t* data, std::size_t n) {
           HoldSubnegotiation("\xFF", b);
           scan_ = Scan::kSbData;
         } else if (b == TELNET_SE) {
+          if (!overlong_ && probe_) Subnegotiation();
           if (!overlong_) out += held_ + "\xFF\xF0";
           held_.clear();
           scan_ = Scan::kData;
@@ -139,6 +166,16 @@ std::string TelnetCodec::Filter(const uint8_t* data, std::size_t n) {
     }
   }
   return out;
+}
+
+// The held IAC SB option and bytes, IAC IAC made one 0xFF again, for the probe.
+void TelnetCodec::Subnegotiation() {
+  std::string payload;
+  for (std::size_t i = 3; i < held_.size(); ++i) {
+    payload += held_[i];
+    if (static_cast<uint8_t>(held_[i]) == TELNET_IAC) ++i;
+  }
+  probe_->Subnegotiation(sbOption_, payload, *questions_);
 }
 
 void TelnetCodec::HoldSubnegotiation(const char* before, uint8_t b) {

@@ -8,14 +8,22 @@
 // the door sends has 0xFF doubled. Negotiation goes through libtelnet, which keeps the RFC 1143
 // option states: a request is answered at most once per change of its option's state, and a
 // refused one only the first time it comes. A sub-negotiation is dropped whole however long.
+//
+// A codec that asks of the character set also offers WILL CHARSET, DO TTYPE and DO NEW-ENVIRON,
+// accepts those three and hands the client's answers to its TelnetCharsetProbe; without asking,
+// not a byte differs.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/telnet_charset_probe.h"
+
 struct telnet_t;
 union telnet_event_t;
+struct telnet_telopt_t;
 
 namespace plat {
 
@@ -24,7 +32,7 @@ constexpr std::size_t kMaxSubnegotiation = 1024;
 
 class TelnetCodec {
  public:
-  TelnetCodec();
+  explicit TelnetCodec(bool askCharset = false);
   ~TelnetCodec();
   TelnetCodec(const TelnetCodec&) = delete;
   TelnetCodec& operator=(const TelnetCodec&) = delete;
@@ -38,13 +46,16 @@ class TelnetCodec {
 
   bool BinaryIn() const { return binaryIn_; }
   bool BinaryOut() const { return binaryOut_; }
+  // What the client said of its character set; nothing when the codec does not ask.
+  const TelnetCharsetProbe* CharsetProbe() const { return probe_.get(); }
 
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   void Data(const char* data, std::size_t n);
   std::string Filter(const uint8_t* data, std::size_t n);
   void HoldSubnegotiation(const char* before, uint8_t b);
-  static bool Refused(uint8_t command, uint8_t option);
+  bool Refused(uint8_t command, uint8_t option) const;
+  void Subnegotiation();
 
   telnet_t* telnet_;
   std::string* input_ = nullptr;
@@ -58,6 +69,12 @@ class TelnetCodec {
   std::bitset<256> refusedWill_, refusedDo_;  // refused requests already answered
   bool binaryIn_ = false;
   bool binaryOut_ = false;
+  const telnet_telopt_t* options_;  // the options the door takes
+  // The character-set questions: what the client answers is handed to the probe, and the
+  // probe's next questions follow libtelnet's answers to the same read.
+  std::unique_ptr<TelnetCharsetProbe> probe_;
+  uint8_t sbOption_ = 0;
+  std::string* questions_ = nullptr;
 };
 
 }  // namespace plat
