@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/telnet_charset_probe.h"
+
 namespace plat {
 
 std::string LinkIdent(const std::string& what) { return "Brimlet Linux FOSSIL (" + what + ")"; }
@@ -35,6 +37,39 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
   socket_ = socket;
   owned_ = owned;
   lost_ = false;
+  charsetDeadlineMs_ = LinkNowMs() + kCharsetAnswerMs;
+}
+
+void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say) {
+  charset_ = charset;
+  expansion_ = charset == CallerCharset::kCp437 ? 1 : 3;
+  sayCharset_ = std::move(say);
+}
+
+void FdLink::SettleCharset() {
+  std::string how;
+  if (charset_ == CallerCharset::kAuto) {
+    const TelnetCharsetProbe* probe = CharsetProbe();
+    while (probe && !lost_ && inFd_ >= 0 && !probe->Settled()) {
+      int64_t left = charsetDeadlineMs_ - LinkNowMs();
+      if (left <= 0) break;
+      pollfd p{inFd_, POLLIN, 0};
+      int r = poll(&p, 1, static_cast<int>(left));
+      if (r < 0 && errno != EINTR) break;
+      if (r > 0) Fill();  // the client's answers go out as they are read
+    }
+    charset_ = probe ? probe->Choice() : CallerCharset::kCp437;
+    expansion_ = charset_ == CallerCharset::kUtf8 ? 3 : 1;
+    how = probe ? " (auto: " + probe->Reason() + ")" : " (auto: this link cannot ask the caller)";
+    std::string held;
+    held.swap(undecided_);
+    if (charset_ == CallerCharset::kUtf8) utf8In_.Feed(held, input_);
+    else input_ += held;
+  }
+  if (!sayCharset_) return;
+  auto say = std::move(sayCharset_);
+  sayCharset_ = nullptr;
+  say("Caller character set: " + CallerCharsetName(charset_) + how);
 }
 
 void FdLink::Decode(const uint8_t* data, std::size_t n, std::string& input) {
@@ -50,15 +85,22 @@ void FdLink::Transmit(uint8_t ch) {
 
 void FdLink::Transmit(std::string_view text) {
   if (lost_ || outFd_ < 0) return;
-  Encode(text, queue_);
-  if (queue_.size() >= kFlushAt) Flush();
-  if (queue_.size() >= kQueueLimit) WaitForRoom(false);
+  if (charset_ == CallerCharset::kAuto) SettleCharset();
+  if (charset_ == CallerCharset::kUtf8) {
+    utf8Out_.clear();
+    AppendCp437AsUtf8(text, utf8Out_);
+    Encode(utf8Out_, queue_);
+  } else {
+    Encode(text, queue_);
+  }
+  if (queue_.size() >= kFlushAt * expansion_) Flush();
+  if (queue_.size() >= kQueueLimit * expansion_) WaitForRoom(false);
 }
 
 void FdLink::QueueAnswer(std::string_view bytes) {
   queue_.append(bytes);
   Flush();
-  if (queue_.size() >= kQueueLimit) WaitForRoom(true);
+  if (queue_.size() >= kQueueLimit * expansion_) WaitForRoom(true);
 }
 
 // A FOSSIL waits for room in its buffer. A slow caller is waited for as long as the bytes keep
@@ -66,7 +108,7 @@ void FdLink::QueueAnswer(std::string_view bytes) {
 // gone for the drain timeout the queue is given up, as Drain() gives it up, or the caller with it.
 void FdLink::WaitForRoom(bool loseCaller) {
   int64_t deadline = LinkNowMs() + drainMs_;
-  while (!lost_ && queue_.size() >= kQueueLimit) {
+  while (!lost_ && queue_.size() >= kQueueLimit * expansion_) {
     if (!WaitWritable(deadline)) {
       if (loseCaller) Lose();
       queue_.clear();
@@ -144,7 +186,7 @@ void FdLink::Fill() {
   for (;;) {
     ssize_t n = socket_ ? recv(inFd_, buf, sizeof buf, MSG_DONTWAIT) : read(inFd_, buf, sizeof buf);
     if (n > 0) {
-      Decode(buf, static_cast<std::size_t>(n), input_);
+      TakeIn(buf, static_cast<std::size_t>(n));
       return;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -152,6 +194,17 @@ void FdLink::Fill() {
     Lose();  // end of file, or the line is gone (EIO on a hung-up terminal)
     return;
   }
+}
+
+void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
+  if (charset_ == CallerCharset::kCp437) {
+    Decode(data, n, input_);
+    return;
+  }
+  decoded_.clear();
+  Decode(data, n, decoded_);
+  if (charset_ == CallerCharset::kUtf8) utf8In_.Feed(decoded_, input_);
+  else if (undecided_.size() < kInputLimit) undecided_ += decoded_;
 }
 
 bool FdLink::DataReady() {

@@ -22,10 +22,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/caller_charset.h"
 #include "platform/link.h"
+#include "platform/utf8_translation.h"
 
 namespace plat {
 
@@ -34,6 +37,10 @@ constexpr std::size_t kFlushAt = 4096;      // a queue this long is written out 
 constexpr std::size_t kQueueLimit = 65536;  // beyond this, sending waits for the caller
 constexpr std::size_t kInputLimit = 65536;  // beyond this, nothing more is read
 constexpr int kDefaultDrainMs = 30000;
+// auto: how long after the connection began a telnet client's answers are waited for.
+constexpr int kCharsetAnswerMs = 1000;
+
+class TelnetCharsetProbe;
 
 // The ident every real link reports through FOSSIL 1Bh: "Brimlet Linux FOSSIL (what)".
 std::string LinkIdent(const std::string& what);
@@ -46,7 +53,10 @@ class FdLink : public Link {
  public:
   ~FdLink() override;
 
-  bool Init() override { return true; }
+  bool Init() override {
+    SettleCharset();
+    return true;
+  }
   void Deinit() override { Flush(); }
   void Transmit(uint8_t ch) override;
   void Transmit(std::string_view text) override;
@@ -63,6 +73,16 @@ class FdLink : public Link {
   void Close() override;
 
   void SetDrainTimeoutMs(int ms) { drainMs_ = ms; }
+  // The caller's character set. utf8 translates everything sent and received (see
+  // utf8_translation.h); auto is settled at Init(), or before the first byte is sent, from what a
+  // telnet client answered within kCharsetAnswerMs of the connection, and is cp437 on a link
+  // that cannot ask. The choice is said through `say` when it is made. Without a call the link
+  // is cp437 and says nothing.
+  void SetCharset(CallerCharset charset, std::function<void(const std::string&)> say);
+  CallerCharset Charset() {
+    SettleCharset();
+    return charset_;
+  }
   bool Lost() const { return lost_; }
   std::size_t Queued() const { return queue_.size(); }
 
@@ -79,6 +99,10 @@ class FdLink : public Link {
   // what the program sends, as it goes on the wire (telnet doubles 0xFF here).
   virtual void Decode(const uint8_t* data, std::size_t n, std::string& input);
   virtual void Encode(std::string_view data, std::string& queue);
+  // A telnet link's questions about the character set; nothing on any other.
+  virtual const TelnetCharsetProbe* CharsetProbe() const { return nullptr; }
+  // Makes the choice of an auto character set, waiting for the client's answers if need be.
+  void SettleCharset();
   // False when the line itself says there is no caller (a modem's DCD).
   virtual bool LineUp() { return true; }
   // Lowering DTR: drops the connection.
@@ -106,6 +130,7 @@ class FdLink : public Link {
  private:
   ssize_t WriteSome(const char* data, std::size_t n);
   void WaitForRoom(bool loseCaller);
+  void TakeIn(const uint8_t* data, std::size_t n);  // what a read brought, decoded
 
   std::string ident_;
   std::string queue_;
@@ -113,6 +138,17 @@ class FdLink : public Link {
   std::size_t inputPos_ = 0;
   int drainMs_ = kDefaultDrainMs;
   bool closed_ = false;
+
+  CallerCharset charset_ = CallerCharset::kCp437;  // kAuto until settled
+  std::function<void(const std::string&)> sayCharset_;
+  int64_t charsetDeadlineMs_ = 0;
+  // A CP437 byte is up to three bytes of UTF-8: the queue's limits grow with it, so that the
+  // same screen is written in as many calls.
+  std::size_t expansion_ = 1;
+  Utf8ToCp437 utf8In_;
+  std::string utf8Out_;    // the UTF-8 form of what is being sent
+  std::string decoded_;    // what a read brought, before translation
+  std::string undecided_;  // what arrived before an auto character set was settled
 };
 
 }  // namespace plat

@@ -11,7 +11,7 @@
 namespace plat {
 
 std::unique_ptr<ListenLink> ListenLink::Open(const std::string& host, uint16_t port,
-                                             std::string* error) {
+                                             std::string* error, bool askCharset) {
   auto listenOn = [](int s, const sockaddr* addr, socklen_t len) {
     int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -19,10 +19,11 @@ std::unique_ptr<ListenLink> ListenLink::Open(const std::string& host, uint16_t p
   };
   int fd = OpenStreamSocket(host, port, true, "Cannot listen on", listenOn, error);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<ListenLink>(new ListenLink(fd));
+  return std::unique_ptr<ListenLink>(new ListenLink(fd, askCharset));
 }
 
-ListenLink::ListenLink(int listenFd) : SocketLink(-1, true, true, "telnet"), listenFd_(listenFd) {
+ListenLink::ListenLink(int listenFd, bool askCharset)
+    : SocketLink(-1, true, true, "telnet", askCharset), listenFd_(listenFd) {
   address_ = LocalText(listenFd);
   std::size_t colon = address_.rfind(':');
   if (colon != std::string::npos)
@@ -33,6 +34,7 @@ ListenLink::~ListenLink() { Close(); }
 
 bool ListenLink::Init() {
   if (!connected_ && !Lost()) WaitForCaller(acceptMs_);
+  if (connected_) SettleCharset();
   return connected_;
 }
 

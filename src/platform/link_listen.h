@@ -16,8 +16,9 @@ class ListenLink : public SocketLink {
  public:
   using Say = std::function<void(const std::string&)>;
   // The server on host:port, or nothing with *error set. Port 0 takes any free port.
+  // askCharset: the client is asked of its character set once it has come.
   static std::unique_ptr<ListenLink> Open(const std::string& host, uint16_t port,
-                                          std::string* error);
+                                          std::string* error, bool askCharset = false);
   ~ListenLink() override;
 
   bool Init() override;
@@ -34,7 +35,7 @@ class ListenLink : public SocketLink {
   void Restore() override;
 
  private:
-  explicit ListenLink(int listenFd);
+  ListenLink(int listenFd, bool askCharset);
 
   int listenFd_;
   uint16_t boundPort_ = 0;

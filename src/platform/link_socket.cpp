@@ -126,9 +126,9 @@ int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::strin
   return OpenStreamSocket(host, port, false, "Cannot connect to", connectOne, error);
 }
 
-SocketLink::SocketLink(int fd, bool owned, bool telnet, const std::string& what)
+SocketLink::SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset)
     : FdLink(LinkIdent(what)) {
-  if (telnet) telnet_ = std::make_unique<TelnetCodec>();
+  if (telnet) telnet_ = std::make_unique<TelnetCodec>(askCharset);
   if (fd >= 0) Connect(fd, owned);
 }
 

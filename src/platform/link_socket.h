@@ -19,8 +19,9 @@ namespace plat {
 
 class SocketLink : public FdLink {
  public:
-  // fd < 0: nothing connected yet (see Connect).
-  SocketLink(int fd, bool owned, bool telnet, const std::string& what);
+  // fd < 0: nothing connected yet (see Connect). askCharset: a telnet link also asks the client
+  // of its character set, for an auto character set.
+  SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset = false);
   ~SocketLink() override;
 
  protected:
@@ -28,6 +29,9 @@ class SocketLink : public FdLink {
   void Connect(int fd, bool owned);
   void Decode(const uint8_t* data, std::size_t n, std::string& input) override;
   void Encode(std::string_view data, std::string& queue) override;
+  const TelnetCharsetProbe* CharsetProbe() const override {
+    return telnet_ ? telnet_->CharsetProbe() : nullptr;
+  }
 
  private:
   std::unique_ptr<TelnetCodec> telnet_;

@@ -115,14 +115,16 @@ std::unique_ptr<FdLink> OpenStdio(const LinkSpec&, const LinkOptions&, std::stri
   return std::make_unique<StdioLink>();
 }
 
-std::unique_ptr<FdLink> OpenInherited(const LinkSpec& linkSpec, const LinkOptions&,
+bool AsksCharset(const LinkOptions& options) { return options.charset == CallerCharset::kAuto; }
+
+std::unique_ptr<FdLink> OpenInherited(const LinkSpec& linkSpec, const LinkOptions& options,
                                       std::string* error) {
   if (!IsConnectedSocket(linkSpec.fd, error)) return nullptr;
   bool telnet = linkSpec.kind == LinkKind::kTelnet;
   std::string peer = PeerText(linkSpec.fd);
   std::string what = telnet ? "telnet" : "socket";
-  return std::make_unique<SocketLink>(linkSpec.fd, false, telnet,
-                                      peer.empty() ? what : what + " " + peer);
+  return std::make_unique<SocketLink>(
+      linkSpec.fd, false, telnet, peer.empty() ? what : what + " " + peer, AsksCharset(options));
 }
 
 std::unique_ptr<FdLink> OpenTcp(const LinkSpec& linkSpec, const LinkOptions&, std::string* error) {
@@ -133,7 +135,7 @@ std::unique_ptr<FdLink> OpenTcp(const LinkSpec& linkSpec, const LinkOptions&, st
 
 std::unique_ptr<FdLink> OpenListen(const LinkSpec& linkSpec, const LinkOptions& options,
                                    std::string* error) {
-  auto listen = ListenLink::Open(linkSpec.host, linkSpec.port, error);
+  auto listen = ListenLink::Open(linkSpec.host, linkSpec.port, error, AsksCharset(options));
   if (!listen) return nullptr;
   listen->SetSay(options.say);
   listen->SetAcceptTimeoutMs(options.acceptTimeoutMs);
@@ -216,6 +218,7 @@ std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& opti
   std::unique_ptr<FdLink> link = row->open(linkSpec, options, error);
   if (!link) return nullptr;
   link->SetDrainTimeoutMs(options.drainTimeoutMs);
+  if (options.charset) link->SetCharset(*options.charset, options.say);
   return link;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/caller_charset.h"
 #include "platform/link.h"
 
 namespace plat {
@@ -36,6 +37,9 @@ struct LinkOptions {
   // listen: says where the door waits for its caller (default: a line on stderr). The wait that
   // follows draws nothing, so the callback must make the text visible at once (Pc().Flush()).
   std::function<void(const std::string&)> say;
+  // --charset: the caller's character set, said through `say` once it is known; nothing is
+  // cp437 without a word.
+  std::optional<CallerCharset> charset;
 };
 
 // Opens what the linkSpec names. Nothing, with *error set, when it cannot be opened: a descriptor
