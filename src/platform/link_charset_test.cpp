@@ -203,7 +203,9 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
     client.Join();
     EXPECT_EQ(said.lines, std::vector<std::string>{c.said});
     // A client that says nothing is waited for a second from the connection, no longer.
-    if (c.waitsTheWholeSecond) EXPECT_GE(took, std::chrono::milliseconds(kCharsetAnswerMs));
+    if (c.waitsTheWholeSecond) {
+      EXPECT_GE(took, std::chrono::milliseconds(kCharsetAnswerMs));
+    }
 
     // The key typed while the question was open is read in the set agreed.
     bool utf8 = std::string(c.said).find("UTF-8 (") != std::string::npos;
