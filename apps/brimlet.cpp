@@ -5,6 +5,7 @@
 #include "common/common_unit.h"
 #include "door/door_link.h"
 #include "door/door_main.h"
+#include "platform/caller_charset.h"
 #include "platform/command_line.h"
 #include "platform/link_spec.h"
 #include "platform/real_platform.h"
@@ -22,6 +23,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brimlet: --link=%s: %s\n", linkText.c_str(), error.c_str());
     return 2;
   }
+  std::optional<plat::CallerCharset> charset;
+  if (std::optional<std::string> charsetText = line.Value("--charset")) {
+    charset = plat::ParseCallerCharset(*charsetText);
+    if (!charset) {
+      std::fprintf(stderr, "brimlet: --charset=%s: use cp437, utf8 or auto\n",
+                   charsetText->c_str());
+      return 2;
+    }
+  }
 
   plat::RealPlatformOptions options;
   options.callerOnStdio = link->kind == plat::LinkKind::kStdio;
@@ -29,7 +39,7 @@ int main(int argc, char** argv) {
   options.holdLines = true;
   return plat::RunOnRealPc(options, [&] {
     RunDoor(line.parameters, [&](bool remote) {
-      if (remote) AttachCallerLink(*link);
+      if (remote) AttachCallerLink(*link, charset);
     });
   });
 }

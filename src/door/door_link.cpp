@@ -5,9 +5,10 @@
 #include "platform/errors.h"
 #include "platform/platform.h"
 
-void AttachCallerLink(const plat::LinkSpec& linkSpec) {
+void AttachCallerLink(const plat::LinkSpec& linkSpec, std::optional<plat::CallerCharset> charset) {
   plat::LinkOptions options;
   options.rate = DoorState.ConnectRate;
+  options.charset = charset;
   options.say = [](const std::string& line) { SayLocal("\xFA " + line + " \xFA"); };
   std::string error;
   std::unique_ptr<plat::Link> link = plat::MakeLink(linkSpec, options, &error);

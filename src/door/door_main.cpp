@@ -4,6 +4,7 @@
 #include "door/door_state.h"
 #include "door/main_menu.h"
 #include "driver/driver.h"
+#include "platform/link_spec.h"
 
 void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& callerKnown) {
   ResetDoorState();
@@ -18,9 +19,9 @@ plat::CommandLineSpec DoorCommandLine() {
   spec.program = "brimlet";
   spec.version = ProgramName + " " + ProgramVersion;
   spec.dosParameters = true;
-  spec.options = {{"--link", true}};
+  spec.options = {{"--link", true}, {"--charset", true}};
   spec.usage =
-      "Usage: brimlet [/D:dir | -D:dir] [--link=SPEC] [--help] [--version]\n"
+      "Usage: brimlet [/D:dir | -D:dir] [--link=SPEC] [--charset=SET] [--help] [--version]\n"
       "\n"
       "The note-to-all-users door. Its own files (Brimlet.Cfg, NoNote.Cfg, alias.Cfg,\n"
       "Censor.Cfg, Brimlet.log, the note database) are in the directory named by the\n"
@@ -29,13 +30,11 @@ plat::CommandLineSpec DoorCommandLine() {
       "  /D:dir, -D:dir  the drop directory holding DORINFO1.DEF and EXITINFO.BBS,\n"
       "                  or the DORINFO file itself\n"
       "  --link=SPEC     where a remote caller is (DORINFO1.DEF line 4 COM1..COM9;\n"
-      "                  COM0 is a caller at this terminal and needs no link):\n"
-      "                    stdio               standard input and output (the default)\n"
-      "                    socket:FD           an inherited socket, raw bytes\n"
-      "                    telnet:FD           an inherited socket; the door speaks telnet\n"
-      "                    tcp:HOST:PORT       a connection to HOST:PORT, raw bytes\n"
-      "                    listen:[ADDR:]PORT  the first telnet client on ADDR:PORT\n"
-      "                    tty:DEVICE          a serial device; DCD is the carrier\n"
+      "                  COM0 is a caller at this terminal and needs no link):\n" +
+      plat::LinkKindsUsage(20) +
+      "  --charset=SET   the caller's character set: cp437 (the default; the door's own\n"
+      "                  bytes), utf8 (translated both ways on the link; the files stay\n"
+      "                  CP437) or auto (asked of a telnet client, else cp437)\n"
       "  --help, -h      this text\n"
       "  --version       the program's name and version\n";
   return spec;

@@ -12,6 +12,6 @@
 // --link, already taken out).
 [[noreturn]] void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& callerKnown);
 
-// The door's command line: /D:dir or -D:dir, --link=SPEC, --help, --version. The program
-// identity (InitCommonUnit) is set before.
+// The door's command line: /D:dir or -D:dir, --link=SPEC, --charset=SET, --help, --version. The
+// program identity (InitCommonUnit) is set before.
 plat::CommandLineSpec DoorCommandLine();

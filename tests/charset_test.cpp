@@ -1,0 +1,147 @@
+// Callers on UTF-8 terminals: a telnet client that agrees to UTF-8 with the door's listener,
+// and a caller on standard input and output that the sysop says is UTF-8. Both type "café ☺"
+// into the editor; the note database keeps the code page 437 bytes, as for every other reader.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "formats/note_record.h"
+#include "support/door_session.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kTitlePrompt = "To Continue: ";
+const std::string kMenuPrompt = "Make A Selection: ";
+const std::string kLinePrompt = "[01]->";
+const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line:";
+const std::string kAliasPrompt = "pick an alias? (y/N) :";
+const std::string kFarewell = "Thank You For Using";
+const std::string kLogoBlock = "\u2588";  // the title's logo is drawn in full blocks (DBh)
+
+DoorStart Via(const std::string& link, std::map<int, int> fds, const std::string& charset) {
+  DoorStart start;
+  start.link = link;
+  start.fds = std::move(fds);
+  start.extraArgs = {"--charset=" + charset};
+  return start;
+}
+
+// The note the door stored last.
+NoteRecord LastNote(const DoorHome& home) {
+  std::string db = home.Read("BRIMLET.DAT");
+  NoteBytes bytes{};
+  if (db.size() >= bytes.size())
+    std::copy(db.end() - bytes.size(), db.end(), reinterpret_cast<char*>(bytes.data()));
+  return NoteRecord::FromBytes(bytes);
+}
+
+// The port a door listening on port 0 names on its local screen (standard error here).
+int ListenPort(DoorProcess& door) {
+  const std::string waiting = "Waiting for a telnet caller on 127.0.0.1:";
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  while (std::chrono::steady_clock::now() < until) {
+    const std::string& err = door.Err();
+    std::size_t at = err.find(waiting);
+    if (at != std::string::npos &&
+        err.find_first_not_of("0123456789", at + waiting.size()) != std::string::npos)
+      return std::atoi(err.c_str() + at + waiting.size());
+    usleep(10000);
+  }
+  return 0;
+}
+
+// From the menu: a note of the lines typed as given, saved without an alias.
+void WriteNote(CallerEnd& caller, const std::vector<std::string>& typed) {
+  caller.Send("E");
+  ASSERT_TRUE(caller.WaitFor(kLinePrompt)) << caller.Plain();
+  for (const std::string& bytes : typed) {
+    caller.Send(bytes);
+    usleep(20000);  // a read each, so that a character may come cut in two
+  }
+  ASSERT_TRUE(caller.WaitFor(kSavePrompt)) << caller.Plain();
+  caller.Send("Y");
+  ASSERT_TRUE(caller.WaitFor(kAliasPrompt)) << caller.Plain();
+  caller.Send("n");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.Plain();
+}
+
+TEST(Utf8Callers, TelnetClientAgreesToUtf8AndTypesCafe) {
+  DoorHome home;
+  home.EditConfig([](ConfigRecord& c) { c.CtrlCodesAllowed = 1; });  // ☺ is 01h
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:0", {}, "auto")));
+  int port = ListenPort(door);
+  ASSERT_GT(port, 0) << door.Err();
+  int fd = ConnectLoopback(port, kPatienceMs);
+  ASSERT_GE(fd, 0) << door.Err();
+  CallerEnd caller(fd, fd);
+  ASSERT_TRUE(caller.WaitForBytes("\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s)) << door.Err();
+  caller.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
+  ASSERT_TRUE(caller.WaitForBytes("\xFF\xFA\x2A\x01;UTF-8;IBM437;CP437\xFF\xF0"s));
+  caller.Send("\xFF\xFA\x2A\x02UTF-8\xFF\xF0"s);
+
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  EXPECT_NE(caller.All().find(kLogoBlock), std::string::npos);
+  EXPECT_EQ(caller.All().find('\xDB'), std::string::npos);  // no byte of the code page
+  caller.Send("\r\n");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  WriteNote(caller, {"caf\xC3", "\xA9 \xE2\x98", "\xBA\r", "\r"});
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  close(fd);
+
+  EXPECT_EQ(LastNote(home).NoteLines[0], "caf\x82 \x01");
+  EXPECT_NE(home.Read("NEWS.asc").find("caf\x82 \x01"), std::string::npos);
+  EXPECT_NE(door.Err().find("Caller character set: UTF-8 (auto: the client accepted CHARSET "
+                            "UTF-8)"),
+            std::string::npos)
+      << door.Err();
+  EXPECT_EQ(home.Log().find("UTF"), std::string::npos);  // the log says what it always said
+}
+
+// What CP437 lacks and what is not UTF-8 reaches neither the note nor the screen; the editor
+// counts one column per character, so a line of 75 é wraps after 71 of them.
+TEST(Utf8Callers, Utf8CallerOnStdioKeepsTheEditorInStep) {
+  DoorHome home;
+  home.EditConfig([](ConfigRecord& c) { c.CtrlCodesAllowed = 1; });
+  int toDoor[2], fromDoor[2];
+  ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("stdio", {{0, toDoor[0]}, {1, fromDoor[1]}}, "utf8")));
+  close(toDoor[0]);
+  close(fromDoor[1]);
+  CallerEnd caller(fromDoor[0], toDoor[1]);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  EXPECT_NE(caller.All().find(kLogoBlock), std::string::npos);
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+
+  std::string wide;
+  for (int i = 0; i < 75; ++i) wide += "\u00E9";
+  WriteNote(caller, {"caf\xC3", "\xA9 \xE2\x98\xBA\r", "x\u20AC\x80y\x7Fz\r", wide + "\r", "\r"});
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+
+  NoteRecord note = LastNote(home);
+  EXPECT_EQ(note.NoteLines[0], "caf\x82 \x01");
+  EXPECT_EQ(note.NoteLines[1], "xz");
+  EXPECT_EQ(note.NoteLines[2], std::string(71, '\x82'));
+  EXPECT_EQ(note.NoteLines[3], std::string(4, '\x82'));
+  EXPECT_EQ(note.LineCount, 4);
+  // The echo: the euro sign and the stray byte left nothing to erase.
+  EXPECT_NE(caller.All().find("xy\b \bz"), std::string::npos);
+  EXPECT_NE(door.Err().find("Caller character set: UTF-8"), std::string::npos) << door.Err();
+  close(fromDoor[0]);
+  close(toDoor[1]);
+}
+
+}  // namespace
