@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "cfgutil/field_editor.h"
 #include "cfgutil/toolkit.h"
@@ -32,9 +33,9 @@ plat::Screen& Scr() { return plat::Pc().screen(); }
 constexpr std::size_t kFileNameMax = 60;
 
 // A whole number as the sysop may type it: leading blanks, an optional sign, then decimal digits
-// or "$" and hexadecimal digits, and nothing after them. Anything else reads as 0. The value is
-// held wide enough that five nines stay 99999 until they are brought into range.
-int64_t ReadWholeNumber(const std::string& text) {
+// or "$" and hexadecimal digits, and nothing after them; anything else is not a number. The
+// value is held wide enough that five nines stay 99999 until they are brought into range.
+std::optional<int64_t> ReadWholeNumber(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -44,14 +45,14 @@ int64_t ReadWholeNumber(const std::string& text) {
     base = 16;
     ++i;
   }
-  if (i >= text.size()) return 0;
+  if (i >= text.size()) return std::nullopt;
   int64_t value = 0;
   for (; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     int digit;
     if (std::isdigit(c)) digit = c - '0';
     else if (base == 16 && std::isxdigit(c)) digit = std::toupper(c) - 'A' + 10;
-    else return 0;
+    else return std::nullopt;
     value = std::min<int64_t>(value * base + digit, int64_t{1} << 40);
   }
   return negative ? -value : value;
@@ -72,15 +73,30 @@ void SmallFieldBox(int left, int boxWidth, int leadBlanks, int fieldWidth) {
   s.GotoXY(x, y);
 }
 
-// Draws the small number box and edits the value's decimal text; returns the edited text.
-std::string EditNumberText(int leadBlanks, int width, unsigned current) {
+// Draws the small number box and edits the value's decimal text. Returns the number typed, or
+// the old value when the field was emptied or Esc left it. Text that is not a number keeps the
+// old value as well, and the field shows it again: a slip of the finger must not store 0 (a
+// SysopSecurity of 0 gives every caller the sysop's prompts).
+int64_t EditNumber(int leadBlanks, int width, unsigned current) {
   plat::Screen& s = Scr();
   SmallFieldBox(49, 9, leadBlanks, width);
-  std::string text = IntToStr(static_cast<uint16_t>(current));
+  const int x = s.WhereX(), y = s.WhereY();
+  const std::string old = IntToStr(static_cast<uint16_t>(current));
+  std::string text = old;
   FieldEditor(text, kFieldFill, width, kFieldTextColour, kFieldFillColour);
+  std::optional<int64_t> typed = text.empty() ? std::nullopt : ReadWholeNumber(text);
+  if (!text.empty() && !typed) {
+    s.GotoXY(x, y);
+    s.TextBackground(1);
+    s.TextColor(kFieldFillColour);
+    s.Write(std::string(std::max<std::size_t>(width, text.size()), static_cast<char>(kFieldFill)));
+    s.GotoXY(x, y);
+    s.TextColor(kFieldTextColour);
+    s.Write(old);
+  }
   s.TextBackground(0);
   s.TextColor(11);
-  return text;
+  return typed.value_or(current);
 }
 
 void EditText(std::string& field, const std::string& title, int leadBlanks, int width) {
@@ -106,15 +122,11 @@ void EditLongText(std::string& field, const std::string& title, bool fileName) {
 void EditShortText(std::string& field, const std::string& title) { EditText(field, title, 23, 10); }
 
 void EditSysopSecurity(uint16_t& value) {
-  std::string text = EditNumberText(1, 5, value);
-  if (!text.empty())
-    value = static_cast<uint16_t>(std::clamp<int64_t>(ReadWholeNumber(text), 0, 65535));
+  value = static_cast<uint16_t>(std::clamp<int64_t>(EditNumber(1, 5, value), 0, 65535));
 }
 
 void EditMaxMsgLength(uint8_t& value) {
-  std::string text = EditNumberText(2, 3, value);
-  int64_t n = text.empty() ? value : ReadWholeNumber(text);
-  value = static_cast<uint8_t>(std::clamp<int64_t>(n, 1, 15));
+  value = static_cast<uint8_t>(std::clamp<int64_t>(EditNumber(2, 3, value), 1, 15));
 }
 
 void EditStrikeSymbol(char& symbol) {

@@ -12,9 +12,9 @@
 void EditLongText(std::string& field, const std::string& title, bool fileName);
 void EditShortText(std::string& field, const std::string& title);
 
-// Number fields in the small box at row 3: an empty entry keeps the value, anything that does
-// not read as a whole number counts as 0, and the result is brought into range (0 to 65535,
-// 1 to 15).
+// Number fields in the small box at row 3: an empty entry, Esc, or text that does not read as a
+// whole number keeps the value (the field then shows it again), and the result is brought into
+// range (0 to 65535, 1 to 15).
 void EditSysopSecurity(uint16_t& value);
 void EditMaxMsgLength(uint8_t& value);
 

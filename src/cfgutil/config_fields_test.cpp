@@ -19,12 +19,16 @@ TEST_F(ConfigFieldsTest, SysopSecurityIsClampedToSixteenBits) {
     uint16_t after;
   } cases[] = {
       {64000, kCtrlY + "99999" + kEnter, 65535},
-      {64000, kCtrlY + "abc" + kEnter, 0},
       {64000, kCtrlY + kEnter, 64000},  // emptied: the value stays
       {64000, kCtrlY + "-5" + kEnter, 0},
       {64000, kCtrlY + "12" + kEnter, 12},
       {64000, kCtrlY + "$FF" + kEnter, 255},
-      {64000, kCtrlY + "1 " + kEnter, 0},  // a trailing blank spoils the number
+      // Not a number: the value stays, as with Esc.
+      {64000, kCtrlY + "abc" + kEnter, 64000},
+      {64000, kCtrlY + "abc90" + kEnter, 64000},
+      {64000, kCtrlY + "1 " + kEnter, 64000},  // a trailing blank spoils the number
+      {64000, kCtrlY + "-" + kEnter, 64000},
+      {64000, kCtrlY + "$" + kEnter, 64000},
       {100, "123" + kEsc, 100},
       {0, kEnter, 0},
   };
@@ -46,7 +50,8 @@ TEST_F(ConfigFieldsTest, MaxMsgLengthIsKeptWithinOneToFifteen) {
       {10, kCtrlY + "20" + kEnter, 15},
       {10, kCtrlY + "256" + kEnter, 15},
       {10, kCtrlY + "7" + kEnter, 7},
-      {10, kCtrlY + "x" + kEnter, 1},
+      {10, kCtrlY + "x" + kEnter, 10},
+      {200, kCtrlY + "x" + kEnter, 15},  // kept as with Esc, and brought into range
       {10, kCtrlY + kEnter, 10},
       {0, kCtrlY + kEnter, 1},    // an emptied field still brings a damaged value into range
       {200, kEsc, 15},            // the old text is read back as it stands
@@ -58,6 +63,19 @@ TEST_F(ConfigFieldsTest, MaxMsgLengthIsKeptWithinOneToFifteen) {
     EditMaxMsgLength(value);
     EXPECT_EQ(value, c.after) << c.keys;
   }
+}
+
+TEST_F(ConfigFieldsTest, TextThatIsNotANumberShowsTheOldValueAgain) {
+  uint16_t security = 64000;
+  keys().Type(kCtrlY + "abc90" + kEnter);
+  EditSysopSecurity(security);
+  EXPECT_EQ(Text(4, 49, 9), "\xDD 64000 \xDE");
+  EXPECT_TRUE(RunHasAttr(4, 51, 5, 0x9F));
+
+  uint8_t length = 7;
+  keys().Type(kCtrlY + "x" + kEnter);
+  EditMaxMsgLength(length);
+  EXPECT_EQ(Text(4, 49, 9), "\xDD  7\xB0\xB0  \xDE");
 }
 
 TEST_F(ConfigFieldsTest, NumberBoxesStandAtRowThree) {
