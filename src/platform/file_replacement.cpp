@@ -80,7 +80,12 @@ void FileReplacement::Commit() {
   const auto fail = [&](int err) { throw RunError(DosErrorFromErrno(err), name_); };
   struct stat st;
   const bool hadOld = stat(target_.c_str(), &st) == 0;
-  if (hadOld && chmod(new_.c_str(), st.st_mode & 07777) != 0) fail(errno);
+  if (hadOld) {
+    // The group stays too where the writer may give it, so that nodes running as users of
+    // one group keep their access; elsewhere the file takes the writer's group.
+    (void)!chown(new_.c_str(), static_cast<uid_t>(-1), st.st_gid);
+    if (chmod(new_.c_str(), st.st_mode & 07777) != 0) fail(errno);
+  }
   // The old contents keep a name of their own for Undo: a second link where the file system
   // has them, else the old file moved aside for the moment of the rename.
   bool movedAside = false;

@@ -5,9 +5,10 @@
 // The new contents go to a new file beside the file: "NEWS.ans" gets "NEWS.ans.Xk3p9q", a
 // fresh name, created exclusively (never through a file or a link someone put there). When the
 // name is a symbolic link, the file it leads to is the one replaced, beside it: the link stays
-// and leads to the new contents. Commit renames the new file over the old one, which keeps its
-// permissions; until Keep, the old contents stay reachable under a fresh name of their own (a
-// second hard link), so that Undo can put them back in one step as well.
+// and leads to the new contents. Commit renames the new file over the old one, whose permissions
+// (and group, where the writer may give it) it takes; until Keep, the old contents stay reachable
+// under a fresh name of their own (a second hard link), so that Undo can put them back in one step
+// as well.
 //
 // Every failure throws RunError naming the file as the program named it.
 #include <string>
