@@ -2,6 +2,7 @@
 // caller at the sysop's own terminal (a pseudo-terminal), each screen rendered by libvterm.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/temp_dir.h"
+#include "support/vterm_session.h"
 
 namespace {
 
@@ -202,6 +204,56 @@ TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
   EXPECT_EQ(door.ExitCode(), 0);
   std::string log = Read("Brimlet.log");
   EXPECT_NE(log.find(": Ghost exited Brimlet\r\n"), std::string::npos) << log;
+}
+
+// The local caller's screen on a terminal of 8 colours, the signal characters taken as keys.
+TEST_F(BrimletDoorTest, ALocalScreenOnEightColoursTakesCtrlCAsAKey) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteNote();
+  WriteDorinfo("COM0");
+  VtermSession t(25, 80);
+  t.Start(BuiltProgram("brimlet"), dir_, {"QUVEL=" + dir_, "TERM=xterm"}, Args());
+  ASSERT_TRUE(t.WaitForText("Press [Enter] To Continue:"));
+  EXPECT_EQ(t.FirstUnreadableCell(), "");
+  t.Send("\r");
+  ASSERT_TRUE(t.WaitForText("Make A Selection:"));
+  EXPECT_EQ(t.FirstUnreadableCell(), "");
+  t.Send("\x03\x1c\x1a");
+  t.Send("r");
+  ASSERT_TRUE(t.WaitForText("Hello to the next caller"));
+  EXPECT_EQ(t.FirstUnreadableCell(), "");
+  t.Send("\r");
+  ASSERT_TRUE(t.WaitForText("Make A Selection:"));
+  t.Send("q");
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_TRUE(t.CanonicalEcho());
+}
+
+// Keys typed while the terminal is too small to show the screen reach nothing.
+TEST_F(BrimletDoorTest, KeysTypedOnATooSmallTerminalAreDropped) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteNote();
+  WriteDorinfo("COM0");
+  VtermSession t(24, 80);
+  t.Start(BuiltProgram("brimlet"), dir_, {"QUVEL=" + dir_}, Args());
+  ASSERT_TRUE(t.WaitFor([&] { return t.ScreenHas("80 x 25") && t.ScreenHas("80 x 24"); }));
+  t.Send("\r");
+  usleep(300 * 1000);
+  t.Send("r");
+  usleep(300 * 1000);
+  t.Send("q");
+  usleep(300 * 1000);
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitForText("Press [Enter] To Continue:"));
+  t.Send("\r");
+  ASSERT_TRUE(t.WaitForText("Make A Selection:"));
+  t.Send("q");
+  EXPECT_EQ(t.WaitExit(), 0);
+  std::string log = Read("Brimlet.log");
+  EXPECT_EQ(log.find("browsed current note"), std::string::npos) << log;
+  EXPECT_NE(log.find("exited Brimlet"), std::string::npos) << log;
 }
 
 }  // namespace

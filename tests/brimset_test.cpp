@@ -89,19 +89,7 @@ TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
   VtermSession t(25, 80);
   t.Start(kBrimSet, dir_, {"RA=", "TERM=xterm"});
   ASSERT_TRUE(t.WaitForText("Save & Exit"));
-  // The first cell drawn in its own background's colour, or "".
-  auto unreadable = [&] {
-    for (int row = 1; row <= 25; ++row)
-      for (int col = 1; col <= 80; ++col) {
-        uint32_t glyph = t.Glyph(row, col);
-        if (glyph == ' ' || glyph == 0x2588u) continue;  // nothing but the background shows
-        VtermSession::Shown shown = t.ShownColours(row, col);
-        if (shown.fg == shown.bg)
-          return std::to_string(row) + "," + std::to_string(col) + ": " + t.Row(row);
-      }
-    return std::string();
-  };
-  EXPECT_EQ(unreadable(), "");
+  EXPECT_EQ(t.FirstUnreadableCell(), "");
   EXPECT_NE(t.ShownColours(2, 1), t.ShownColours(2, 6));  // the bar's title "File"
   EXPECT_NE(t.ShownColours(4, 3), t.ShownColours(5, 3));  // the pull-down's current item
   EXPECT_NE(t.ShownColours(4, 3), t.ShownColours(2, 6));
@@ -126,7 +114,7 @@ TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
     t.Send(step.keys);
     ASSERT_TRUE(t.WaitFor(step.shown));
     t.WaitFor([] { return false; }, 200);  // the rest of the drawing
-    EXPECT_EQ(unreadable(), "");
+    EXPECT_EQ(t.FirstUnreadableCell(), "");
     t.Send(step.leave);
     ASSERT_TRUE(t.WaitFor([&] { return !step.shown(); }));
   }

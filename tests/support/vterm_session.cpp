@@ -44,8 +44,9 @@ VtermSession::~VtermSession() {
 }
 
 void VtermSession::Start(const std::string& program, const std::string& dir,
-                         const std::vector<std::string>& env) {
-  ProgramLaunch launch(program, dir, {}, env);
+                         const std::vector<std::string>& env,
+                         const std::vector<std::string>& args) {
+  ProgramLaunch launch(program, dir, args, env);
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
@@ -149,6 +150,18 @@ VtermSession::Shown VtermSession::ShownColours(int row, int col) const {
   if (cell.attrs.bold && shown.fg >= 0 && shown.fg < 8) shown.fg += 8;
   if (cell.attrs.reverse) std::swap(shown.fg, shown.bg);
   return shown;
+}
+
+std::string VtermSession::FirstUnreadableCell() const {
+  for (int row = 1; row <= rows_; ++row)
+    for (int col = 1; col <= cols_; ++col) {
+      uint32_t glyph = Glyph(row, col);
+      if (glyph == ' ' || glyph == 0x2588u) continue;  // nothing but the background shows
+      Shown shown = ShownColours(row, col);
+      if (shown.fg == shown.bg)
+        return std::to_string(row) + "," + std::to_string(col) + ": " + Row(row);
+    }
+  return "";
 }
 
 bool VtermSession::CanonicalEcho() const {

@@ -22,7 +22,7 @@ class VtermSession {
   // Starts the program in dir with these extra environment settings ("NAME=value"); TERM is
   // xterm-256color unless one of them says otherwise.
   void Start(const std::string& program, const std::string& dir,
-             const std::vector<std::string>& env = {});
+             const std::vector<std::string>& env = {}, const std::vector<std::string>& args = {});
   void Send(const std::string& bytes);
   // Renders the program's output until the condition holds or the time is up.
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kPatienceMs);
@@ -45,6 +45,9 @@ class VtermSession {
     bool operator==(const Shown&) const = default;
   };
   Shown ShownColours(int row, int col) const;
+  // The first cell whose glyph is drawn in its own background's colour, as "row,col: <row>",
+  // or "" when every glyph on the screen can be seen.
+  std::string FirstUnreadableCell() const;
   // The terminal's line discipline as the program left it.
   bool CanonicalEcho() const;
 
