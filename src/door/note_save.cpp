@@ -53,7 +53,7 @@ std::vector<std::string> SavedNoteLogLines(const std::string& alias,
 
 // Stores, publishes and logs the note under the save's lock; every step is put back when a
 // later one fails. False, with nothing changed, when the bulletin files cannot be opened.
-bool StoreAndPublish(BulletinEntry& entry, const std::string& alias,
+bool StoreAndPublish(const BulletinEntry& entry, const std::string& alias,
                      const Expressions& expressions) {
   LockedNoteDatabase database;
   BulletinFiles bulletins;
