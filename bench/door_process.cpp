@@ -74,7 +74,7 @@ int64_t NowNs() {
 
 DoorProcess::DoorProcess(const std::string& program, const std::string& home,
                          const std::string& dropDir, LinkMode mode, const std::string& logPath,
-                         bool countWrites) {
+                         bool countWrites, const std::vector<std::string>& extraArgs) {
   static int serial = 0;
   countPath_ = home + "/.write-counts-" + std::to_string(++serial);
   countFd_ = open(countPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -117,6 +117,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& home,
     env.push_back("BRIM_COUNT_FILE=" + countPath_);
   }
   std::vector<std::string> args = {program, "/D:" + dropDir, linkSpec};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> envp, argv;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);

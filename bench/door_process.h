@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -22,9 +23,10 @@ class DoorProcess {
   // Starts `program` (the door) in `home` with the drop directory `dropDir`, the caller on
   // pipes (stdio) or a loopback TCP connection (socket). The door's standard error goes to
   // `logPath`. With countWrites the write counter is loaded into it (which costs the start-up a
-  // library more).
+  // library more). extraArgs follow the door's drop directory and link (--charset=utf8).
   DoorProcess(const std::string& program, const std::string& home, const std::string& dropDir,
-              LinkMode mode, const std::string& logPath, bool countWrites = true);
+              LinkMode mode, const std::string& logPath, bool countWrites = true,
+              const std::vector<std::string>& extraArgs = {});
   ~DoorProcess();
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

@@ -62,39 +62,26 @@ std::vector<double> PlainEchoRoundTrips(int count, double* cpuPerKeyUs) {
   return times;
 }
 
-// Keystroke to complete echo in the door's note editor: a letter (echoed as itself) and a
-// Backspace (echoed as BS, blank, BS) in turn, so that the line never fills.
+// Keystroke to complete echo in the door's note editor.
 std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure,
                                                  double* cpuPerKeyUs) {
   Session s(LinkMode::kSocket, 1, "echo");
-  if (!s.ToMenu()) {
+  EditorEcho editor{s};
+  if (!editor.Open()) {
     *failure = s.failure;
     s.End();
     return std::nullopt;
   }
-  std::size_t from = s.door->Mark();
-  s.door->Send("E");
-  if (!s.Expect(kLinePrompt, from, 3000)) {
-    *failure = s.failure;
-    s.End();
-    return std::nullopt;
-  }
-  s.door->WaitQuiet(300);
   std::vector<double> times;
   int64_t cpuStart = s.door->CpuNs();
   for (int i = 0; i < count; ++i) {
-    bool letter = i % 2 == 0;
-    std::string key = letter ? "a" : "\b";
-    std::string echo = letter ? "a" : "\b \b";
-    from = s.door->Mark();
-    int64_t start = NowNs();
-    s.door->Send(key);
-    if (!s.door->WaitFor(echo, from, 2000)) {
-      *failure = "no echo of a keystroke";
+    double us = 0;
+    if (!editor.Key(&us)) {
+      *failure = s.failure;
       s.End();
       return std::nullopt;
     }
-    times.push_back(Us(NowNs() - start));
+    times.push_back(us);
     // The keystrokes come at a typist's pace, not all at once.
     usleep(2000);
   }

@@ -7,51 +7,49 @@
 
 namespace bench {
 
-namespace {
-
-void AddScreen(Report& report, const std::string& screen, LinkMode mode, WriteCounts before,
-               WriteCounts after, const std::string& bytes) {
-  uint64_t calls = after.calls - before.calls;
-  std::size_t painted = PaintedCharacters(bytes);
-  report.Add({"output", "write calls for the " + screen + ", " + LinkModeName(mode),
-              static_cast<double>(calls), "calls",
-              std::to_string(after.bytes - before.bytes) + " bytes, " + std::to_string(painted) +
-                  " characters = " + std::to_string(painted) + " calls one per character",
-              "<= 2 calls", calls <= 2});
+ScreenWrites CountScreenWrites(LinkMode mode, const std::vector<std::string>& extraArgs) {
+  ScreenWrites w;
+  Session s(mode, 1, "output", true, extraArgs);
+  if (!s.ToTitle()) {
+    w.failure = s.failure;
+    s.End();
+    return w;
+  }
+  s.door->WaitQuiet(300);
+  w.screens[0] = {s.door->Counts(), s.door->Received()};
+  const std::pair<std::string, std::string> steps[] = {{"\r", kMenuPrompt}, {"R", kNotePrompt}};
+  for (int i = 0; i < 2; ++i) {
+    std::size_t from = s.door->Mark();
+    WriteCounts before = s.door->Counts();
+    s.door->Send(steps[i].first);
+    if (!s.Expect(steps[i].second, from)) break;
+    s.door->WaitQuiet(300);
+    WriteCounts after = s.door->Counts();
+    w.screens[i + 1] = {{after.calls - before.calls, after.bytes - before.bytes},
+                        s.door->Received().substr(from)};
+  }
+  w.ok = s.ok;
+  w.failure = s.failure;
+  s.End();
+  return w;
 }
-
-}  // namespace
 
 void MeasureOutput(Report& report) {
   for (LinkMode mode : {LinkMode::kStdio, LinkMode::kSocket}) {
-    Session s(mode, 1, "output");
-    std::string screens[] = {"title screen", "menu", "15-line note display"};
-    if (!s.ToTitle()) {
-      for (const std::string& screen : screens)
-        Unavailable(report, "output", screen + ", " + LinkModeName(mode), s.failure);
-      continue;
+    ScreenWrites w = CountScreenWrites(mode, {});
+    for (int i = 0; i < 3; ++i) {
+      if (w.screens[i].bytes.empty()) {
+        Unavailable(report, "output", kScreenNames[i] + ", " + LinkModeName(mode), w.failure);
+        continue;
+      }
+      const ScreenWrites::Screen& screen = w.screens[i];
+      std::size_t painted = PaintedCharacters(screen.bytes);
+      report.Add({"output", "write calls for the " + kScreenNames[i] + ", " + LinkModeName(mode),
+                  static_cast<double>(screen.counts.calls), "calls",
+                  std::to_string(screen.counts.bytes) + " bytes, " + std::to_string(painted) +
+                      " characters = " + std::to_string(painted) + " calls one per character",
+                  "<= 2 calls", screen.counts.calls <= 2});
     }
-    s.door->WaitQuiet(300);
-    AddScreen(report, screens[0], mode, {}, s.door->Counts(), s.door->Received());
-
-    std::size_t from = s.door->Mark();
-    WriteCounts before = s.door->Counts();
-    s.door->Send("\r");
-    if (s.Expect(kMenuPrompt, from)) {
-      s.door->WaitQuiet(300);
-      AddScreen(report, screens[1], mode, before, s.door->Counts(),
-                s.door->Received().substr(from));
-    }
-    from = s.door->Mark();
-    before = s.door->Counts();
-    s.door->Send("R");
-    if (s.Expect(kNotePrompt, from)) {
-      s.door->WaitQuiet(300);
-      AddScreen(report, screens[2], mode, before, s.door->Counts(),
-                s.door->Received().substr(from));
-    }
-    if (!s.ok) Unavailable(report, "output", "screens, " + LinkModeName(mode), s.failure);
-    s.End();
   }
 }
 

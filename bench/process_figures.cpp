@@ -13,13 +13,14 @@ void MeasureProcesses(Report& report, const ProcessOptions& options) {
   };
   signal(SIGPIPE, SIG_IGN);
   if (!DoorBuilt()) {
-    for (const char* g : {"idle", "output", "echo", "startup", "concurrency"})
+    for (const char* g : {"idle", "output", "echo", "charset", "startup", "concurrency"})
       if (wanted(g)) Unavailable(report, g, "whole-process figures", DoorProgram() + " not built");
     return;
   }
   if (wanted("startup")) MeasureStartup(report);
   if (wanted("output")) MeasureOutput(report);
   if (wanted("echo")) MeasureEcho(report);
+  if (wanted("charset")) MeasureCharset(report);
   if (wanted("idle")) MeasureIdle(report, options.idleSeconds);
   if (wanted("concurrency")) MeasureConcurrency(report);
 }

@@ -39,13 +39,37 @@ int64_t ProcessCpuNs(pid_t pid) {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-Session::Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites) {
+Session::Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites,
+                 const std::vector<std::string>& extraArgs) {
   home = std::make_unique<BenchHome>(tag);
   home->WriteConfig();
   home->WriteDorinfo();
   if (notes > 0) home->WriteDatabase(notes);
   door = std::make_unique<DoorProcess>(DoorProgram(), home->Dir(), home->DropDir(), mode,
-                                       home->Path("door-stderr.txt"), countWrites);
+                                       home->Path("door-stderr.txt"), countWrites, extraArgs);
+}
+
+bool EditorEcho::Open() {
+  if (!s.ToMenu()) return false;
+  std::size_t from = s.door->Mark();
+  s.door->Send("E");
+  if (!s.Expect(kLinePrompt, from, 3000)) return false;
+  s.door->WaitQuiet(300);
+  return true;
+}
+
+bool EditorEcho::Key(double* us) {
+  bool letter = keys++ % 2 == 0;
+  std::size_t from = s.door->Mark();
+  int64_t start = NowNs();
+  s.door->Send(letter ? "a" : "\b");
+  if (!s.door->WaitFor(letter ? "a" : "\b \b", from, 2000)) {
+    s.ok = false;
+    s.failure = "no echo of a keystroke";
+    return false;
+  }
+  *us = Us(NowNs() - start);
+  return true;
 }
 
 bool Session::Expect(const std::string& text, std::size_t from, int timeoutMs) {

@@ -42,13 +42,27 @@ struct Session {
   bool ok = true;
   std::string failure;
 
-  Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites = true);
+  Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites = true,
+          const std::vector<std::string>& extraArgs = {});
 
   // Waits for the text after `from`; a failure is kept for the table.
   bool Expect(const std::string& text, std::size_t from, int timeoutMs = 10000);
   bool ToTitle();
   bool ToMenu();
   void End();
+};
+
+// A caller in the note editor who types a letter (echoed as itself) and a Backspace (echoed as
+// BS, blank, BS) in turn, so that the line never fills.
+struct EditorEcho {
+  Session& s;
+  int keys = 0;
+
+  // To the editor's first line, the screen quiet; false with s.failure set.
+  bool Open();
+  // The next keystroke's time to complete echo in microseconds; false with s.failure set when
+  // no echo came.
+  bool Key(double* us);
 };
 
 // A row that says why a figure could not be measured.
