@@ -280,8 +280,7 @@ plat::CommandLineSpec BrimSetCommandLine() {
       ".Cfg in the current directory (creating it with defaults when it is not\n"
       "there, from RemoteAccess's CONFIG.RA when the environment variable RA names its\n"
       "directory), the locked-users list NoNote.cfg, and pages through the note database.\n"
-      "\n"
-      "  --help, -h  this text\n"
-      "  --version   the program's name and version\n";
+      "\n" +
+      plat::StandardOptionsUsage(15);
   return spec;
 }

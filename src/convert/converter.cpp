@@ -84,11 +84,10 @@ plat::CommandLineSpec ConverterCommandLine() {
       "\n"
       "Turns the version 0.50 " +
       ProgramName +
-      ".Cfg (435 bytes) of the current directory into\n"
-      "the current form (461 bytes). The old file is replaced only once the new one is safely\n"
-      "on the disk.\n"
-      "\n"
-      "  --help, -h  this text\n"
-      "  --version   the program's name and version\n";
+      ".Cfg (435 bytes) of the current directory into the\n"
+      "current form (461 bytes). The old file is replaced only once the new one is safely on\n"
+      "the disk.\n"
+      "\n" +
+      plat::StandardOptionsUsage(15);
   return spec;
 }

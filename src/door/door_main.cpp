@@ -34,8 +34,7 @@ plat::CommandLineSpec DoorCommandLine() {
       plat::LinkKindsUsage(20) +
       "  --charset=SET   the caller's character set: cp437 (the default; the door's own\n"
       "                  bytes), utf8 (translated both ways on the link; the files stay\n"
-      "                  CP437) or auto (asked of a telnet client, else cp437)\n"
-      "  --help, -h      this text\n"
-      "  --version       the program's name and version\n";
+      "                  CP437) or auto (asked of a telnet client, else cp437)\n" +
+      plat::StandardOptionsUsage(19);
   return spec;
 }

@@ -1,5 +1,6 @@
 #include "platform/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -25,6 +26,15 @@ std::optional<std::string> CommandLine::Value(const std::string& name) const {
   auto found = options.find(name);
   if (found == options.end()) return std::nullopt;
   return found->second;
+}
+
+std::string StandardOptionsUsage(int descriptionColumn) {
+  auto line = [&](const std::string& option, const std::string& description) {
+    std::string text = "  " + option;
+    text.resize(std::max<std::size_t>(text.size() + 1, descriptionColumn - 1), ' ');
+    return text + description + "\n";
+  };
+  return line("--help, -h", "this text") + line("--version", "the program's name and version");
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSpec& spec) {

@@ -41,6 +41,10 @@ struct CommandLine {
   std::optional<std::string> Value(const std::string& name) const;
 };
 
+// The usage lines of --help, -h and --version, which every program answers, with their
+// descriptions starting at that column (from 1), as a program's other options are laid out.
+std::string StandardOptionsUsage(int descriptionColumn);
+
 // Reads the arguments after the program name. The first --help, --version or refusal decides;
 // an option given twice keeps its last value.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSpec& spec);
