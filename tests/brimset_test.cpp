@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "formats/note_record.h"
 #include "platform/sim_platform.h"
 #include "support/temp_dir.h"
 #include "support/vterm_session.h"
@@ -86,6 +87,13 @@ TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {
 // A terminal of 8 colours cannot show light backgrounds: every highlight, field and label must
 // still stand out, on every screen.
 TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
+  NoteRecord note = NewNoteRecord("Brimlet", "0.60");
+  note.AuthorName = "Ann Author";
+  note.NoteLines[0] = "Hello";
+  note.LineCount = 1;
+  NoteBytes bytes = note.ToBytes();
+  std::ofstream(dir_ + "/BRIMLET.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   VtermSession t(25, 80);
   t.Start(kBrimSet, dir_, {"RA=", "TERM=xterm"});
   ASSERT_TRUE(t.WaitForText("Save & Exit"));
@@ -100,14 +108,19 @@ TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
     std::string leave;
   };
   auto shows = [&](const std::string& text) { return [&t, text] { return t.ScreenHas(text); }; };
+  // Each step starts where the one before it left: the File pull-down first.
   const Step steps[] = {
       {kDown + kDown + kDown + kEnter, shows("Program Information"), "x"},
       // The locked-users list with its first slot's field open.
       {kDown + kEnter + kEnter, [&] { return t.Glyph(2, 29) == 0x2591u; }, kEsc + kEsc},
+      {kDown + kEnter, shows("Record Number:"), kEsc},
       {kRight + kEnter, shows("Enter filename of the bulletins files"), kEsc},
-      {kRight + kRight + kRight + kEnter, shows("Select color you wish to use"), kEsc},
+      {kRight, shows("Ctrl Codes Allowed"), kRight},  // the Toggles pull-down, then Names
+      {kRight + kEnter, shows("Select color you wish to use"), kEsc},
+      {kUp + kEnter, shows("Colors have now been reset"), "x"},
       {kRight + kDown + kDown + kDown + kDown + kDown + kEnter, shows("Enter the minimum security"),
        kEsc},
+      {kUp + kUp + kEnter, shows("Select Message Border Type"), kEsc},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys);
