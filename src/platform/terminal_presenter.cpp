@@ -89,8 +89,10 @@ bool TerminalPresenter::Start() {
     return false;
   }
   set_term(scr_);
-  // newterm() puts the terminal in cbreak mode, which turns its signal characters back on:
-  // Ctrl-C, Ctrl-\ and Ctrl-Z stay keys while the program draws full screen.
+  // While the program owns the screen its signal characters are off: Ctrl-C, Ctrl-\ and
+  // Ctrl-Z are keys (3, 28, 26), so that a stray Ctrl-C cannot throw away unsaved work; SIGTERM
+  // and SIGHUP still end the program with the terminal put back. Before and after, a program
+  // that writes lines only (BrimConv) can still be stopped with Ctrl-C.
   raw();
   typeahead(-1);  // never cut a drawing short because keys are waiting
   scrollok(stdscr, FALSE);

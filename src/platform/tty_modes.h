@@ -13,10 +13,10 @@ class TtyModes {
   ~TtyModes() { Restore(); }
 
   // Saves the modes of fd and switches it to reading key by key without echo. Output
-  // processing stays as it was. The terminal's signal characters are off: Ctrl-C, Ctrl-\ and
-  // Ctrl-Z, like Ctrl-S / Ctrl-Q, reach the program as the keys 3, 28, 26, 19 and 17, so that
-  // a stray Ctrl-C cannot throw away unsaved work (SIGTERM and SIGHUP still end the program,
-  // the terminal put back first). False when fd is not a terminal.
+  // processing stays as it was, and Ctrl-C still interrupts (the terminal is put back first);
+  // the suspend and quit keys, and Ctrl-S / Ctrl-Q flow control, reach the program as keys.
+  // Once the program draws full screen, Ctrl-C is a key as well (see TerminalPresenter).
+  // False when fd is not a terminal.
   bool TakeOver(int fd);
   // Puts the saved modes back; safe to call more than once.
   void Restore();
