@@ -2,13 +2,26 @@
 
 #include "platform/errors.h"
 
+#include <stdexcept>
+
 namespace plat {
 namespace {
 Platform* installed = nullptr;
 }
 
-Platform& Pc() { return *installed; }
-void InstallPlatform(Platform* platform) { installed = platform; }
+Platform& Pc() {
+  if (!installed)
+    throw std::logic_error(
+        "no platform is installed: a program runs on the real PC that main() makes, a test on "
+        "a SimPlatform it makes first");
+  return *installed;
+}
+
+void InstallPlatform(Platform* platform) {
+  if (!platform || platform == installed) return;
+  platform->previous_ = installed;
+  installed = platform;
+}
 
 Platform::Platform(std::unique_ptr<Keyboard> keyboard, std::unique_ptr<Clock> clock)
     : keyboard_(std::move(keyboard)), clock_(std::move(clock)) {
@@ -16,7 +29,18 @@ Platform::Platform(std::unique_ptr<Keyboard> keyboard, std::unique_ptr<Clock> cl
 }
 
 Platform::~Platform() {
-  if (installed == this) installed = nullptr;
+  // The platform installed before this one is in use again; one that ends out of turn is taken
+  // out of the chain, so that nothing is left pointing at it.
+  if (installed == this) {
+    installed = previous_;
+    return;
+  }
+  for (Platform* p = installed; p; p = p->previous_) {
+    if (p->previous_ == this) {
+      p->previous_ = previous_;
+      return;
+    }
+  }
 }
 
 Link& Platform::Fossil(int port) {

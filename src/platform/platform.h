@@ -15,6 +15,9 @@
 
 namespace plat {
 
+class Platform;
+void InstallPlatform(Platform* platform);
+
 class Platform {
  public:
   Platform(std::unique_ptr<Keyboard> keyboard, std::unique_ptr<Clock> clock);
@@ -69,10 +72,15 @@ class Platform {
   std::unique_ptr<Link> link_;
   NoLink noLink_;
   std::mt19937 rng_{1};
+
+ private:
+  friend void InstallPlatform(Platform* platform);
+  Platform* previous_ = nullptr;  // the one in use before this was installed
 };
 
-// The platform in use.
+// The platform in use; std::logic_error when none is installed.
 Platform& Pc();
+// Makes platform the one in use until it ends; the one in use before it comes back then.
 void InstallPlatform(Platform* platform);
 
 }  // namespace plat
