@@ -5,38 +5,14 @@
 
 namespace {
 
-char PassKey(char key) { return key; }
-void DoNothing() {}
-std::string PassText(const std::string& text) { return text; }
-
-std::string PrintableAscii() {
-  std::string s;
-  for (int c = 0x20; c <= 0x7E; ++c) s += static_cast<char>(c);
-  return s;
-}
-
-void SetStatusColours(bool mono) {
+// A monochrome adapter shows every status colour as black on light grey; a colour adapter keeps
+// the record's defaults.
+void SetMonochromeStatusColours() {
   DriverStateRecord& d = DriverState;
-  if (mono) {
-    d.StatusColor = d.StatusLabelColor = d.StatusTimeColor = d.StatusTimeOutColor =
-        d.StatusIdleColor = d.StatusIdleWarnColor = d.StatusNodeColor = d.StatusNameColor =
-            d.StatusAliasColor = d.StatusRateColor = d.StatusSystemColor = d.StatusEmulationColor =
-                d.StatusIdentColor = 112;
-    return;
-  }
-  d.StatusColor = 27;
-  d.StatusLabelColor = 25;
-  d.StatusTimeColor = 27;
-  d.StatusTimeOutColor = 28;
-  d.StatusIdleColor = 27;
-  d.StatusIdleWarnColor = 154;
-  d.StatusNodeColor = 25;
-  d.StatusNameColor = 30;
-  d.StatusAliasColor = 31;
-  d.StatusRateColor = 25;
-  d.StatusSystemColor = 25;
-  d.StatusEmulationColor = 25;
-  d.StatusIdentColor = 27;
+  d.StatusColor = d.StatusLabelColor = d.StatusTimeColor = d.StatusTimeOutColor =
+      d.StatusIdleColor = d.StatusIdleWarnColor = d.StatusNodeColor = d.StatusNameColor =
+          d.StatusAliasColor = d.StatusRateColor = d.StatusSystemColor = d.StatusEmulationColor =
+              d.StatusIdentColor = 112;
 }
 
 // The credit banner goes to the local screen only: no link is open yet.
@@ -57,70 +33,15 @@ void ShowCreditBanner() {
 }  // namespace
 
 void DriverStartup() {
-  // Everything starts from the record's initial values, so a program started afresh in the
-  // same process finds no trace of the previous run.
+  // Every default is the record's own initial value, so a program started afresh in the same
+  // process finds no trace of the previous run.
   DriverState = DriverStateRecord{};
   DriverStateRecord& d = DriverState;
   driver_internal::Console().SetTextAttr(7);
-  d.DriverOpen = false;
-  d.ComPort = d.BaudRate = d.SpareRate = 0;
-  d.Online = false;
-
-  d.CallerName.clear();
-  d.CallerAlias.clear();
-  d.CallerLocation.clear();
-  d.BoardName.clear();
-  d.BoardSysop = "SysOp";
-  d.Emulation = EmuPlain;
-  d.TimeLeft = 0;
-  d.CallerSecurity = 0;
-  d.SystemVersion.clear();
-  d.Multitasker = MtNone;
-  d.DesqviewWindow = 0;
-
   DetectSystem(MachineAnswers());
-
-  d.IdentName = "Ravelin Driver Unit";
-  d.IdentVersion = "1.01";
-  d.IdentAuthor = "Orvel Quint";
-  d.IdentExtra.clear();
-
-  d.SavedCursorX = d.SavedCursorY = 1;
-  d.AnsiBlink = d.AnsiBold = false;
-  d.CountTime = true;
-  d.PreloadText.clear();
-  d.DriverError = ErrNone;
-  d.ExitCode = 0;
-  d.LocalOutputOn = d.RemoteOutputOn = d.LocalKeysOn = d.RemoteKeysOn = true;
-  d.InactivitySeconds = 180;
-  d.RemoteFg = d.RemoteBg = 0;
-  d.ShowNode = false;
-  d.NodeNumber = 1;
-  d.InputMask = 0;
-  d.LocalBell = true;
-  d.DrawnStatusRow = 0;
-  d.StatusRow = 25;
-  d.StatusGap = 1;
-  d.PlainLocalMono = true;
-  d.GiveUpSlices = true;
-  d.ShowIdentLine = false;
-  d.AllowedChars = PrintableAscii();
-  d.WaitForKey = true;
-  d.IdleWarned = d.MinuteWarned = false;
-
   if (plat::Pc().keyboard().ShiftState() & plat::kRightShift) ShowCreditBanner();
-
   d.MonoDisplay = plat::Pc().screen().VideoMode() == 7;
-  SetStatusColours(d.MonoDisplay);
-
-  d.LocalKeyFilter = PassKey;
-  d.RemoteKeyFilter = PassKey;
-  d.OnCarrierLost = LostCarrierExit;
-  d.OnInactivity = InactivityExit;
-  d.OnTimeLimit = TimeLimitExit;
-  d.OnShutdown = DoNothing;
-  d.OnLinkOpen = DoNothing;
-  d.TextFilter = PassText;
+  if (d.MonoDisplay) SetMonochromeStatusColours();
 }
 
 void DriverReady() {

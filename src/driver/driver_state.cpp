@@ -6,6 +6,16 @@
 
 DriverStateRecord DriverState;
 
+char KeyUnchanged(char key) { return key; }
+std::string TextUnchanged(const std::string& text) { return text; }
+void NothingToDo() {}
+
+std::string PrintableAscii() {
+  std::string s;
+  for (int c = 0x20; c <= 0x7E; ++c) s += static_cast<char>(c);
+  return s;
+}
+
 namespace driver_internal {
 
 plat::Link& Port() { return plat::Pc().Fossil(DriverState.ComPort - 1); }

@@ -26,26 +26,40 @@ inline void SetText(std::string& field, const std::string& text, std::size_t max
   field = text.size() > max ? text.substr(0, max) : text;
 }
 
+// The hooks' defaults: the driver's own exits (driver.h), and hooks that change nothing.
+[[noreturn]] void LostCarrierExit();
+[[noreturn]] void InactivityExit();
+[[noreturn]] void TimeLimitExit();
+char KeyUnchanged(char key);
+std::string TextUnchanged(const std::string& text);
+void NothingToDo();
+
+// The printable ASCII characters, space to tilde: what InputLine accepts unless told otherwise.
+std::string PrintableAscii();
+
+// Every field's initial value below is its default: DriverStartup starts from a fresh record,
+// then fills in what it detects (the system, the adapter's status colours) and sets the local
+// text attribute to 7.
 struct DriverStateRecord {
-  // Hooks.
-  char (*LocalKeyFilter)(char) = nullptr;
-  char (*RemoteKeyFilter)(char) = nullptr;
-  void (*OnCarrierLost)() = nullptr;
-  void (*OnInactivity)() = nullptr;
-  void (*OnTimeLimit)() = nullptr;
-  void (*OnShutdown)() = nullptr;
-  void (*OnLinkOpen)() = nullptr;
-  std::string (*TextFilter)(const std::string&) = nullptr;
+  // Hooks; a program may replace any of them at any time.
+  char (*LocalKeyFilter)(char) = KeyUnchanged;   // GetKey calls it on every local key
+  char (*RemoteKeyFilter)(char) = KeyUnchanged;  // GetKey calls it on every remote character
+  void (*OnCarrierLost)() = LostCarrierExit;     // GetKey calls it when the carrier is gone
+  void (*OnInactivity)() = InactivityExit;       // never called: GetKey runs InactivityExit itself
+  void (*OnTimeLimit)() = TimeLimitExit;         // never called: GetKey runs TimeLimitExit itself
+  void (*OnShutdown)() = NothingToDo;            // DoorExit calls it just before the program ends
+  void (*OnLinkOpen)() = NothingToDo;            // OpenLink calls it first
+  std::string (*TextFilter)(const std::string&) = TextUnchanged;  // never called by the driver
   // Called on each pass of GetKey that finds no key, just before it waits: a program that keeps
   // the caller's time itself (CountTime off) counts it there, also inside InputLine.
   void (*OnKeyWait)() = nullptr;
 
   // Caller fields.
-  std::string CallerName;      // 35
-  std::string CallerAlias;     // 35
-  std::string BoardName;       // 35
-  std::string BoardSysop;      // 35
-  std::string CallerLocation;  // 30
+  std::string CallerName;            // 35
+  std::string CallerAlias;           // 35
+  std::string BoardName;             // 35
+  std::string BoardSysop = "SysOp";  // 35
+  std::string CallerLocation;        // 30
   int32_t CallerSecurity = 0;
 
   // Link, screen and supervision fields.
@@ -84,8 +98,8 @@ struct DriverStateRecord {
   uint8_t StatusGap = 1;
   uint8_t StatusRow = 25;
   uint8_t ExitCode = 0;
-  std::string PreloadText;   // 80
-  std::string AllowedChars;  // 255
+  std::string PreloadText;                      // 80
+  std::string AllowedChars = PrintableAscii();  // 255
   uint8_t DriverError = ErrNone;
   bool DriverOpen = false;
   int32_t ComPort = 0;
@@ -94,10 +108,10 @@ struct DriverStateRecord {
   std::string FossilIdent;  // 80
   uint8_t FossilSpecVersion = 0, FossilRevision = 0;
   bool Online = false;
-  std::string IdentName;     // 25
-  std::string IdentVersion;  // 8
-  std::string IdentAuthor;   // 20
-  std::string IdentExtra;    // 21
+  std::string IdentName = "Ravelin Driver Unit";  // 25
+  std::string IdentVersion = "1.01";              // 8
+  std::string IdentAuthor = "Orvel Quint";        // 20
+  std::string IdentExtra;                         // 21
 };
 
 extern DriverStateRecord DriverState;
