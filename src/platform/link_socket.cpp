@@ -126,8 +126,9 @@ int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, std::strin
   return OpenStreamSocket(host, port, false, "Cannot connect to", connectOne, error);
 }
 
-SocketLink::SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset)
-    : FdLink(LinkIdent(what)) {
+SocketLink::SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset,
+                       bool offers)
+    : FdLink(LinkIdent(what)), offers_(offers) {
   if (telnet) telnet_ = std::make_unique<TelnetCodec>(askCharset);
   if (fd >= 0) Connect(fd, owned);
 }
@@ -136,7 +137,7 @@ SocketLink::~SocketLink() { Close(); }
 
 void SocketLink::Connect(int fd, bool owned) {
   Attach(fd, fd, true, owned);
-  if (telnet_) {
+  if (telnet_ && offers_) {
     std::string offers;
     telnet_->Start(offers);
     QueueRaw(offers);

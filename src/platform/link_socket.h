@@ -2,7 +2,8 @@
 // A caller on a connected stream socket. Raw: the bytes as they are, for a BBS package that
 // relays the caller and speaks telnet itself (socket:FD), or a server the door connects to
 // (tcp:HOST:PORT). Telnet: the caller's own telnet client (telnet:FD, and listen: once a client
-// has come), with the options of TelnetCodec.
+// has come, and the socket a BBS package names in its drop file once it has negotiated with the
+// client itself), with the options of TelnetCodec.
 //
 // Lowering DTR shuts the connection down for every holder of the socket, as a modem drops the
 // line; at Close() an inherited socket is only let go, so the package can take its caller back.
@@ -20,8 +21,10 @@ namespace plat {
 class SocketLink : public FdLink {
  public:
   // fd < 0: nothing connected yet (see Connect). askCharset: a telnet link also asks the client
-  // of its character set, for an auto character set.
-  SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset = false);
+  // of its character set, for an auto character set. A telnet link sends its offers on
+  // connecting unless told that the options have been negotiated already (offers false).
+  SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset = false,
+             bool offers = true);
   ~SocketLink() override;
 
  protected:
@@ -35,6 +38,7 @@ class SocketLink : public FdLink {
 
  private:
   std::unique_ptr<TelnetCodec> telnet_;
+  bool offers_ = true;
 };
 
 // "127.0.0.1:2323", "[::1]:2323"; empty for a socket without an address (a socketpair).

@@ -123,8 +123,14 @@ std::unique_ptr<FdLink> OpenInherited(const LinkSpec& linkSpec, const LinkOption
   bool telnet = linkSpec.kind == LinkKind::kTelnet;
   std::string peer = PeerText(linkSpec.fd);
   std::string what = telnet ? "telnet" : "socket";
-  return std::make_unique<SocketLink>(
-      linkSpec.fd, false, telnet, peer.empty() ? what : what + " " + peer, AsksCharset(options));
+  // A socket the package has negotiated on gets no second round of offers, the character set
+  // questions included: the client's option states are the package's, and how every client
+  // takes a repeated WILL ECHO has not been shown. The codec still answers what the client asks
+  // and strips every command.
+  bool offers = !linkSpec.negotiated;
+  return std::make_unique<SocketLink>(linkSpec.fd, false, telnet,
+                                      peer.empty() ? what : what + " " + peer,
+                                      offers && AsksCharset(options), offers);
 }
 
 std::unique_ptr<FdLink> OpenTcp(const LinkSpec& linkSpec, const LinkOptions&, std::string* error) {

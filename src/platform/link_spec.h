@@ -20,7 +20,10 @@ enum class LinkKind { kStdio, kSocket, kTelnet, kTcp, kListen, kTty };
 
 struct LinkSpec {
   LinkKind kind = LinkKind::kStdio;
-  int fd = -1;         // socket, telnet
+  int fd = -1;  // socket, telnet
+  // telnet: the BBS package that hands the socket over has negotiated the options with the
+  // caller's client already, so the door sends no offers of its own (see MakeLink).
+  bool negotiated = false;
   std::string host;    // tcp: the server; listen: the address to listen on
   uint16_t port = 0;   // tcp: 1 to 65535; listen: 0 takes any free port
   std::string device;  // tty
