@@ -16,12 +16,16 @@ int main(int argc, char** argv) {
   if (std::optional<int> answered = plat::AnswerCommandLine(argc, argv, DoorCommandLine(), &line)) {
     return *answered;
   }
-  std::string linkText = line.Value("--link").value_or("stdio");
-  std::string error;
-  std::optional<plat::LinkSpec> link = plat::ParseLinkSpec(linkText, &error);
-  if (!link) {
-    std::fprintf(stderr, "brimlet: --link=%s: %s\n", linkText.c_str(), error.c_str());
-    return 2;
+  DoorOptions door;
+  door.args = line.parameters;
+  door.home = line.Value("--home");
+  if (std::optional<std::string> linkText = line.Value("--link")) {
+    std::string error;
+    door.link = plat::ParseLinkSpec(*linkText, &error);
+    if (!door.link) {
+      std::fprintf(stderr, "brimlet: --link=%s: %s\n", linkText->c_str(), error.c_str());
+      return 2;
+    }
   }
   std::optional<plat::CallerCharset> charset;
   if (std::optional<std::string> charsetText = line.Value("--charset")) {
@@ -34,12 +38,14 @@ int main(int argc, char** argv) {
   }
 
   plat::RealPlatformOptions options;
-  options.callerOnStdio = link->kind == plat::LinkKind::kStdio;
+  // Without --link the caller is on standard input and output unless the drop file names a
+  // socket; the terminal is given to the sysop once that is known.
+  options.callerOnStdio = !door.link || door.link->kind == plat::LinkKind::kStdio;
   options.headlessToStderr = true;
   options.holdLines = true;
   return plat::RunOnRealPc(options, [&] {
-    RunDoor(line.parameters, [&](bool remote) {
-      if (remote) AttachCallerLink(*link, charset);
+    RunDoor(door, [&](const CallerLink& link) {
+      if (!link.local) AttachCallerLink(link.spec, charset);
     });
   });
 }

@@ -56,7 +56,9 @@ ScaleTimes TimeOneSize(const BenchHome& home) {
     ResetDoorState();
     DriverStartup();
     InitCommonUnit();
-    DoorStartup({"/D:" + home.DropDir()}, nullptr);
+    DoorOptions options;
+    options.args = {"/D:" + home.DropDir()};
+    DoorStartup(options, nullptr);
 
     times.showNoteUs = BestMeanUs(200, [&] {
       caller.Type("\r");

@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScratchDir& dir = ScratchDir::Get();
   const std::string path = dir.Put("DORINFO1.DEF", data, size);
-  DorinfoFields f;
+  DropFields f;
   try {
-    std::optional<DorinfoFields> read = ReadDorinfo(path);
+    std::optional<DropFields> read = ReadDorinfo(path);
     if (!read) std::abort();  // a regular file is always read
     f = std::move(*read);
   } catch (const plat::RunError& e) {

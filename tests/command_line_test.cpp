@@ -30,7 +30,7 @@ TEST_F(CommandLineE2e, HelpAndVersionAnswerAndTouchNothing) {
     std::string program, arg, startsWith;
   };
   const Case cases[] = {
-      {"brimlet", "--help", "Usage: brimlet [/D:dir | -D:dir] [--link=SPEC]"},
+      {"brimlet", "--help", "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC]"},
       {"brimlet", "-h", "Usage: brimlet "},
       {"brimlet", "--version", "Brimlet 0.60\n"},
       {"brimset", "--help", "Usage: brimset "},

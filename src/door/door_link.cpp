@@ -3,7 +3,22 @@
 #include "door/door_state.h"
 #include "door/door_text.h"
 #include "platform/errors.h"
+#include "platform/link_socket.h"
 #include "platform/platform.h"
+
+CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::LinkSpec>& given) {
+  CallerLink link;
+  link.local = PortFromLine(fields.PortLine) == 0;
+  if (given) {
+    link.spec = *given;
+  } else if (fields.SocketHandle && plat::IsConnectedSocket(*fields.SocketHandle, nullptr)) {
+    link.spec.kind = plat::LinkKind::kTelnet;
+    link.spec.fd = *fields.SocketHandle;
+    link.spec.negotiated = true;
+    link.fromDropFile = true;
+  }
+  return link;
+}
 
 void AttachCallerLink(const plat::LinkSpec& linkSpec, std::optional<plat::CallerCharset> charset) {
   plat::LinkOptions options;

@@ -1,10 +1,22 @@
 #pragma once
-// What serves a remote caller's port: the link the sysop named with --link (stdio unless told
-// otherwise), opened once the drop file has said the caller is not at the local keyboard.
+// What serves a remote caller's port. The sysop's --link wins; without one, the socket the drop
+// file names when it is a connected socket of this process, else standard input and output. It
+// is chosen once the drop file has been read, and opened only when the caller is not at the
+// local keyboard.
 #include <optional>
 
+#include "door/drop_files.h"
 #include "platform/caller_charset.h"
 #include "platform/link_spec.h"
+
+struct CallerLink {
+  bool local = false;         // the caller sits at the local keyboard: no link at all
+  plat::LinkSpec spec;        // what serves a remote caller
+  bool fromDropFile = false;  // spec is the drop file's socket, telnet negotiated by the BBS
+};
+
+// Looks at the descriptor the drop file names, and opens nothing.
+CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::LinkSpec>& given);
 
 // Opens the link and attaches it as the caller's FOSSIL port. When it cannot be opened the
 // sysop reads why on the local screen and the program ends with exit code 1. A character set

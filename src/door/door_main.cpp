@@ -6,11 +6,11 @@
 #include "driver/driver.h"
 #include "platform/link_spec.h"
 
-void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& callerKnown) {
+void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   ResetDoorState();
   DriverStartup();
   InitCommonUnit();
-  DoorStartup(args, callerKnown);
+  DoorStartup(options, callerKnown);
   RunMainMenu();
 }
 
@@ -19,18 +19,21 @@ plat::CommandLineSpec DoorCommandLine() {
   spec.program = "brimlet";
   spec.version = ProgramName + " " + ProgramVersion;
   spec.dosParameters = true;
-  spec.options = {{"--link", true}, {"--charset", true}};
+  spec.options = {{"--link", true}, {"--charset", true}, {"--home", true}};
   spec.usage =
-      "Usage: brimlet [/D:dir | -D:dir] [--link=SPEC] [--charset=SET] [--help] [--version]\n"
+      "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--help]\n"
+      "               [--version]\n"
       "\n"
       "The note-to-all-users door. Its own files (Brimlet.Cfg, NoNote.Cfg, alias.Cfg,\n"
-      "Censor.Cfg, Brimlet.log, the note database) are in the directory named by the\n"
-      "environment variable QUVEL (the current directory when it is unset).\n"
+      "Censor.Cfg, Brimlet.log, the note database) are in the directory named by --home\n"
+      "or the environment variable QUVEL (the current directory when neither is given).\n"
       "\n"
-      "  /D:dir, -D:dir  the drop directory holding DORINFO1.DEF and EXITINFO.BBS,\n"
-      "                  or the DORINFO file itself\n"
-      "  --link=SPEC     where a remote caller is (DORINFO1.DEF line 4 COM1..COM9;\n"
-      "                  COM0 is a caller at this terminal and needs no link):\n" +
+      "  /D:dir, -D:dir  the drop directory holding DORINFO1.DEF (and EXITINFO.BBS),\n"
+      "                  DOOR32.SYS or DOOR.SYS, first found first, or the drop file\n"
+      "  --home=DIR      the door's home directory, in place of QUVEL\n"
+      "  --link=SPEC     where a remote caller is (the drop file's COM1..COM9; COM0 is\n"
+      "                  a caller at this terminal and needs no link); without it, a\n"
+      "                  socket DOOR32.SYS names, else standard input and output:\n" +
       plat::LinkKindsUsage(20) +
       "  --charset=SET   the caller's character set: cp437 (the default; the door's own\n"
       "                  bytes), utf8 (translated both ways on the link; the files stay\n"

@@ -8,9 +8,7 @@
 #include "door/door_startup.h"
 #include "platform/command_line.h"
 
-// args: the command-line parameters after the program name (the door's own options, such as
-// --link, already taken out).
-[[noreturn]] void RunDoor(const std::vector<std::string>& args, const CallerKnownHook& callerKnown);
+[[noreturn]] void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown);
 
 // The door's command line: /D:dir or -D:dir, --link=SPEC, --charset=SET, --help, --version. The
 // program identity (InitCommonUnit) is set before.

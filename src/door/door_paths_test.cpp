@@ -61,8 +61,12 @@ TEST(DropFiles, NamesLocationAndNumbers) {
   const std::vector<std::pair<std::string, int>> ports = {
       {"COM0", 0}, {"COM1", 1}, {"COM2", 2}, {"COM9", 9}, {"COM", 0}, {"", 0}, {"COMX", 0}};
   for (const auto& [line, port] : ports) EXPECT_EQ(PortFromLine(line), port) << line;
-  const std::vector<std::pair<std::string, int>> rates = {
-      {"38400 BAUD,N,8,1", 38400}, {"0 BAUD,N,8,1", 0}, {"57600", 57600}, {"", 0}, {"fast", 0}};
+  const std::vector<std::pair<std::string, int>> rates = {{"38400 BAUD,N,8,1", 38400},
+                                                          {"0 BAUD,N,8,1", 0},
+                                                          {"57600", 57600},
+                                                          {"", 0},
+                                                          {"fast", 0},
+                                                          {"115200", 65535}};
   for (const auto& [line, rate] : rates) EXPECT_EQ(RateFromLine(line), rate) << line;
   // Minutes are held at the limits of their 16-bit field instead of wrapping round.
   const std::vector<std::pair<std::string, int>> minutes = {

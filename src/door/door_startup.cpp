@@ -13,6 +13,7 @@
 #include "door/door_paths.h"
 #include "door/door_state.h"
 #include "door/door_text.h"
+#include "door/drop_choice.h"
 #include "door/drop_files.h"
 #include "door/note_database.h"
 #include "door/title_screen.h"
@@ -34,20 +35,6 @@ void ShowBanner() {
   SayLocal("  A note for every caller, from the " + ProgramAuthor);
   SayLocal("");
   plat::Pc().Delay(550);
-}
-
-// The drop-directory parameter sets DropDir; one that names a file sets the DORINFO file as
-// well, and its directory is the drop directory.
-std::optional<std::string> TakeDropParameter(const std::vector<std::string>& args) {
-  std::optional<std::string> drop = DropParameter(args);
-  if (!drop) return std::nullopt;
-  if (!drop->empty() && plat::Pc().dos().FileExists(*drop)) {
-    std::size_t cut = drop->find_last_of("\\/");
-    DoorState.DropDir = cut == std::string::npos ? "" : drop->substr(0, cut + 1);
-    return drop;
-  }
-  DoorState.DropDir = WithSeparator(*drop);
-  return std::nullopt;
 }
 
 void CheckConfigFile() {
@@ -75,24 +62,23 @@ void ReadConfig() {
   Config = ConfigRecord::FromBytes(bytes);
 }
 
-DorinfoFields ReadDropFile(const std::optional<std::string>& named) {
-  std::optional<std::string> path = named ? named : FindDorinfo(DoorState.DropDir);
-  std::optional<DorinfoFields> read = path ? ReadDorinfo(*path) : std::nullopt;
-  if (!read) {
-    SayLocal("\xFA " + DoorState.DropDir + "Dorinfo1.Def file can't be found \xFA");
-    Refuse();
-  }
-  DorinfoFields fields = std::move(*read);
-  if (fields.LinesFound < kDorinfoLines) {
-    SayLocal("\xFA " + *path + " is incomplete \xFA");
-    SayLocal("\xFA It holds " + std::to_string(fields.LinesFound) +
-             " lines; the door needs all 12 \xFA");
-    Refuse();
-  }
-  return fields;
+void TakeDropFile(const CallerChoice& choice) {
+  DoorState.DropDir = choice.dropDir;
+  if (choice.refusal.empty()) return;
+  for (const std::string& line : choice.refusal) SayLocal(line);
+  Refuse();
 }
 
-void ReadExitInfo() {
+// The BBS alias: the one the drop file carries itself, or that of the EXITINFO.BBS beside a
+// DORINFO file.
+void TakeBbsAlias(const CallerChoice& choice) {
+  if (choice.fields.Alias) {
+    if (choice.fields.Alias->empty()) return;
+    SetText(DoorState.BbsAlias, *choice.fields.Alias, kBbsAliasLen);
+    DoorState.HaveExitInfo = true;
+    return;
+  }
+  if (choice.file.format != DropFormat::kDorinfo) return;
   std::string path = DoorState.DropDir + "ExitInfo.BBS";
   int32_t size = FileSizeOf(path, FileUse::kReadOnly);
   if (size == kExitInfoSize) {
@@ -104,7 +90,7 @@ void ReadExitInfo() {
   }
 }
 
-void TakeCaller(const DorinfoFields& f) {
+void TakeCaller(const DropFields& f) {
   DoorStateRecord& d = DoorState;
   d.PortNumber = PortFromLine(f.PortLine);
   d.MinutesLeft = MinutesFromLine(f.MinutesLine);
@@ -206,7 +192,7 @@ void ReportSystem() {
 
 }  // namespace
 
-void DoorStartup(const std::vector<std::string>& args, const CallerKnownHook& callerKnown) {
+void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   plat::DosDateTime now = plat::Pc().clock().Now();
   plat::Pc().Randomize(static_cast<uint32_t>(
       ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths));
@@ -215,16 +201,16 @@ void DoorStartup(const std::vector<std::string>& args, const CallerKnownHook& ca
   DoorStateRecord& d = DoorState;
   SetText(d.LastMinute, TimeString24(), kLastMinuteLen);
   d.EntryCount = 0;
-  d.HomeDir = HomeDirFrom(plat::Pc().dos().GetEnv("QUVEL"));
+  d.HomeDir = HomeDirFrom(options.home ? options.home : plat::Pc().dos().GetEnv("QUVEL"));
   d.DropDir.clear();
-  std::optional<std::string> namedDropFile = TakeDropParameter(args);
 
   CheckConfigFile();
-  DorinfoFields fields = ReadDropFile(namedDropFile);
-  TakeCaller(fields);
-  plat::Pc().ReleaseStream(d.PortNumber == 0);
-  if (callerKnown) callerKnown(d.PortNumber != 0);
-  ReadExitInfo();
+  CallerChoice choice = ChooseCaller(options.args, options.link);
+  TakeDropFile(choice);
+  TakeCaller(choice.fields);
+  plat::Pc().ReleaseStream(choice.link.local, choice.link.spec.kind == plat::LinkKind::kStdio);
+  if (callerKnown) callerKnown(choice.link);
+  TakeBbsAlias(choice);
   TakeConfig();
   LoadLists();
   StartLog();

@@ -4,11 +4,23 @@
 // starts the log, refuses what it must (each refusal ends the program with exit code 0 after
 // its message on the local screen), opens the link and shows the title screen.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-// Called once the drop file has told whether the caller sits at the local keyboard
-// (remote false) or on a link (remote true), before anything is sent to the caller.
-using CallerKnownHook = std::function<void(bool remote)>;
+#include "door/door_link.h"
+#include "platform/link_spec.h"
 
-void DoorStartup(const std::vector<std::string>& args, const CallerKnownHook& callerKnown);
+// What the command line tells the door.
+struct DoorOptions {
+  // The parameters after the program name, the door's own options (--link, --home) taken out.
+  std::vector<std::string> args;
+  std::optional<plat::LinkSpec> link;  // --link: what serves a remote caller
+  std::optional<std::string> home;     // --home: the home directory, in place of QUVEL
+};
+
+// Called once the drop file has told whether the caller sits at the local keyboard and, if not,
+// what serves the caller, before anything is sent to the caller.
+using CallerKnownHook = std::function<void(const CallerLink& link)>;
+
+void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown);

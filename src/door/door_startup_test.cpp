@@ -60,6 +60,43 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
         "\xFA It holds 9 lines; the door needs all 12 \xFA"},
        true,
        false},
+      {"DOOR32.SYS of 5 lines",
+       [](DoorRun& r) { WriteFile(r.Drop("door32.sys"), "2\r\n-1\r\n38400\r\nBBS\r\n2\r\n"); },
+       {"{drop}DOOR32.SYS is incomplete \xFA", "\xFA It holds 5 lines; the door needs all 11 \xFA"},
+       true,
+       false},
+      {"DOOR.SYS of 19 lines",
+       [](DoorRun& r) { WriteFile(r.Drop("DOOR.SYS"), "COM1:\n" + std::string(18, '\n')); },
+       {"{drop}DOOR.SYS is incomplete \xFA",
+        "\xFA It holds 19 lines; the door needs the first 20 \xFA"},
+       true,
+       false},
+      {"a file of no drop-file format",
+       [](DoorRun& r) {
+         WriteFile(r.Drop("CHAIN.TXT"), "GHOST\r\n2\r\nJohn O'Reilly\r\n");
+         r.args() = {"/D:" + r.Drop("chain.txt")};
+       },
+       {"\xFA {drop}CHAIN.TXT is not a drop file the door reads (DORINFO1.DEF, DOOR32.SYS or "
+        "DOOR.SYS) \xFA"},
+       true,
+       false},
+      {"DOOR32.SYS caller without ANSI",
+       [](DoorRun& r) {
+         std::string file =
+             door_test::ReadFile(door_test::FixtureDir() + "/mystic/remote/door32.sys");
+         WriteFile(r.Drop("door32.sys"), file.replace(file.rfind("1\n1\n"), 4, "0\n1\n"));
+       },
+       {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},
+       true,
+       false},
+      {"DOOR.SYS caller without graphics",
+       [](DoorRun& r) {
+         std::string file = door_test::ReadFile(door_test::FixtureDir() + "/wwiv/remote/door.sys");
+         WriteFile(r.Drop("door.sys"), file.replace(file.find("\nGR\n"), 4, "\nNG\n"));
+       },
+       {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},
+       true,
+       false},
       {"locked-users file of the wrong size",
        [](DoorRun& r) { WriteFile(r.Home("NoNote.Cfg"), std::string(7750, '\0')); },
        {"\xFA The file NoNote.CFG has an invalid file size.",
@@ -80,12 +117,13 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
     DoorRun run;
     c.setUp(run);
     EXPECT_EQ(run.Run(c.configWritten, c.dorinfoWritten), 0) << run.Report();
-    std::string screen = run.Screen();
+    // The lines as written: a long path runs past the screen's 80 columns.
+    const std::string& written = run.Lines();
     for (std::string line : c.lines) {
       std::string home = Upper(run.home()) + "/", drop = Upper(run.home()) + "/DROP/";
       if (auto at = line.find("{home}"); at != std::string::npos) line.replace(at, 6, home);
       if (auto at = line.find("{drop}"); at != std::string::npos) line.replace(at, 6, drop);
-      EXPECT_NE(screen.find(line), std::string::npos) << "missing: " << line << "\n" << screen;
+      EXPECT_NE(written.find(line), std::string::npos) << "missing: " << line << "\n" << written;
     }
     EXPECT_EQ(run.caller().Sent(), "");
   }
@@ -97,6 +135,17 @@ TEST(DoorStartup, NoConfigurationWithoutHomeDirectoryShowsNoPath) {
   EXPECT_EQ(run.Run(false), 0);
   EXPECT_NE(run.Screen().find("Configuration File not found!"), std::string::npos);
   EXPECT_EQ(run.Screen().find("Path:"), std::string::npos);
+}
+
+// --home names the home directory as QUVEL does, and wins over it.
+TEST(DoorStartup, TheHomeOptionTakesThePlaceOfQuvel) {
+  DoorRun run;
+  run.pc().dos().SetEnv("QUVEL", run.Home("elsewhere"));
+  run.homeOption() = run.home();
+  run.caller().DropCarrierWhen("Enter");
+  run.Run();
+  EXPECT_EQ(DoorState.HomeDir, Upper(run.home()) + "/");
+  EXPECT_NE(run.Log().find(": John Doe ran Brimlet\r\n"), std::string::npos);
 }
 
 TEST(DoorStartup, CallerWithoutAnsiLeavesTheRanLine) {
@@ -206,9 +255,10 @@ TEST(DoorStartup, EveryPackagesDropFileStartsTheDoor) {
     int port;
   };
   const std::vector<Case> cases = {
-      {"enigma/remote", "Ghost Ghost", 1},
-      {"enigma/remote-0.4.0", "Ghost Ghost", 1},
-      {"enigma/sysop", "Ghost Ghost", 1},
+      // The package writes the one name on both name lines.
+      {"enigma/remote", "Ghost", 1},
+      {"enigma/remote-0.4.0", "Ghost", 1},
+      {"enigma/sysop", "Ghost", 1},
       {"mystic/local", "Ghost", 0},
       {"mystic/remote", "Ghost", 1},
       {"mystic/remote-dos", "Ghost", 1},

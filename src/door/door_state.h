@@ -26,15 +26,15 @@ struct DoorStateRecord {
   uint16_t ConnectRate = 0;
   int16_t GraphicsMode = 0;  // 0 plain text, 1 ANSI
   uint16_t SecurityLevel = 0;
-  int16_t MinutesLeft = 0;  // counted down by CheckMinute
-  std::string LastMinute;   // 35: TimeString24 of the last count-down
-  std::string BbsAlias;     // 35: from EXITINFO.BBS
-  bool HaveExitInfo = false;
-  std::string BbsName;       // 60: from the configuration
-  std::string SysopName;     // 60: from the configuration
-  std::string BulletinBase;  // 35: BulletinFile of the configuration, or the product name
-  bool MayEnterNote = true;  // false for a caller in the locked-users file
-  uint16_t EntryCount = 0;   // note entries started in this call (the menu's E)
+  int16_t MinutesLeft = 0;    // counted down by CheckMinute
+  std::string LastMinute;     // 35: TimeString24 of the last count-down
+  std::string BbsAlias;       // 35: from EXITINFO.BBS, or the alias line of DOOR32.SYS or DOOR.SYS
+  bool HaveExitInfo = false;  // the BBS gave the alias
+  std::string BbsName;        // 60: from the configuration
+  std::string SysopName;      // 60: from the configuration
+  std::string BulletinBase;   // 35: BulletinFile of the configuration, or the product name
+  bool MayEnterNote = true;   // false for a caller in the locked-users file
+  uint16_t EntryCount = 0;    // note entries started in this call (the menu's E)
 
   // Unacceptable alias words from alias.Cfg, each at most 35 characters, at most 100 of them.
   // HaveAliasList is false when CheckAlias is off; an empty or missing file gives one empty

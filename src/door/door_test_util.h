@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,7 @@ class DoorRun {
   ConfigRecord& config() { return config_; }
   Dorinfo& dorinfo() { return dorinfo_; }
   std::vector<std::string>& args() { return args_; }
+  std::optional<std::string>& homeOption() { return homeOption_; }  // --home
   const std::string& home() const { return home_; }
   std::string Home(const std::string& name) const { return home_ + "/" + name; }
   std::string Drop(const std::string& name) const { return home_ + "/drop/" + name; }
@@ -168,7 +170,10 @@ class DoorRun {
     }
     if (writeDorinfo) WriteFile(Drop("DORINFO1.DEF"), dorinfo_.Text());
     try {
-      RunDoor(args_, nullptr);
+      DoorOptions options;
+      options.args = args_;
+      options.home = homeOption_;
+      RunDoor(options, nullptr);
     } catch (const plat::ProgramExit& e) {
       return e.code;
     } catch (const plat::RunError& e) {
@@ -191,6 +196,7 @@ class DoorRun {
   ConfigRecord config_;
   Dorinfo dorinfo_;
   std::vector<std::string> args_;
+  std::optional<std::string> homeOption_;
   std::string report_;
   StreamCapture lines_;
 };

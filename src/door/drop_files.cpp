@@ -13,14 +13,15 @@
 
 namespace {
 
-constexpr std::size_t kShortLineLen = 35, kMinutesLineLen = 80;
+constexpr std::size_t kShortLineLen = 35, kMinutesLineLen = kDropLineBytes;
 constexpr int kErrInvalidNumeric = 106;
 
-std::string Cut(const std::string& text, std::size_t max) { return text.substr(0, max); }
+}  // namespace
 
-// A number read straight from a text line: leading blanks, an optional sign and digits; what
-// follows the digits (a BBS package's remark, "1 ANSI") is skipped with the rest of the line.
-// Kept to 16 bits as the field it lands in.
+std::string CutText(const std::string& text, std::size_t max) { return text.substr(0, max); }
+
+// What follows the digits (a BBS package's remark, "1 ANSI") is skipped with the rest of the
+// line.
 int32_t ReadNumberLine(const std::string& line, const std::string& path) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -36,7 +37,18 @@ int32_t ReadNumberLine(const std::string& line, const std::string& path) {
   return static_cast<int32_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
-}  // namespace
+std::string TrimBlanks(const std::string& text) {
+  std::size_t from = text.find_first_not_of(' ');
+  if (from == std::string::npos) return "";
+  return text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+
+void SplitRealName(const std::string& name, std::string& first, std::string& last) {
+  std::string whole = TrimBlanks(name);
+  std::size_t blank = whole.find(' ');
+  first = CutText(whole.substr(0, blank), kDoorNameLen);
+  last = blank == std::string::npos ? "" : CutText(whole.substr(blank + 1), kDoorNameLen);
+}
 
 std::optional<std::string> FindDorinfo(const std::string& dropDir) {
   plat::Dos& dos = plat::Pc().dos();
@@ -50,23 +62,25 @@ std::optional<std::string> FindDorinfo(const std::string& dropDir) {
   return dropDir + found.front();
 }
 
-std::optional<DorinfoFields> ReadDorinfo(const std::string& path) {
+std::optional<DropFields> ReadDorinfo(const std::string& path) {
   // No field is longer than the minutes line; lines 10 and 11 are numbers.
   std::optional<std::vector<std::string>> read =
-      plat::ReadTextLines(plat::Pc().dos(), path, kDorinfoLines, kMinutesLineLen);
+      plat::ReadTextLines(plat::Pc().dos(), path, kDorinfoLines, kDropLineBytes);
   if (!read) return std::nullopt;
   const std::vector<std::string>& lines = *read;
-  DorinfoFields f;
+  DropFields f;
   f.LinesFound = static_cast<int>(lines.size());
   if (f.LinesFound < kDorinfoLines) return f;
-  f.PortLine = Cut(lines[3], kShortLineLen);
-  f.RateLine = Cut(lines[4], kShortLineLen);
-  f.FirstName = Cut(lines[6], kDoorNameLen);
-  f.LastName = Cut(lines[7], kDoorNameLen);
-  f.Location = Cut(lines[8], kDoorNameLen);
+  f.PortLine = CutText(lines[3], kShortLineLen);
+  f.RateLine = CutText(lines[4], kShortLineLen);
+  f.FirstName = CutText(lines[6], kDoorNameLen);
+  f.LastName = CutText(lines[7], kDoorNameLen);
+  // One name written on both lines is the caller's first name alone, not "Ghost Ghost".
+  if (!f.LastName.empty() && UpperCase(f.LastName) == UpperCase(f.FirstName)) f.LastName.clear();
+  f.Location = CutText(lines[8], kDoorNameLen);
   f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines[9], path));
   f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines[10], path));
-  f.MinutesLine = Cut(lines[11], kMinutesLineLen);
+  f.MinutesLine = CutText(lines[11], kMinutesLineLen);
   return f;
 }
 
@@ -94,7 +108,7 @@ std::string NormaliseLocation(const std::string& location) {
 }
 
 std::string JoinFullName(const std::string& first, const std::string& last) {
-  return Cut(last.empty() ? first : first + " " + last, kDoorNameLen);
+  return CutText(last.empty() ? first : first + " " + last, kDoorNameLen);
 }
 
 int16_t PortFromLine(const std::string& portLine) {
@@ -107,5 +121,7 @@ int16_t MinutesFromLine(const std::string& minutesLine) {
 }
 
 uint16_t RateFromLine(const std::string& rateLine) {
-  return static_cast<uint16_t>(StrToInt(rateLine.substr(0, rateLine.find(' '))));
+  // 115200 taken modulo 65536 would show the sysop a rate of 49664.
+  const int32_t rate = StrToLongInt(rateLine.substr(0, rateLine.find(' ')));
+  return static_cast<uint16_t>(rate > 0xFFFF ? 0xFFFF : rate);
 }

@@ -14,15 +14,21 @@
 //
 // EXITINFO.BBS (RemoteAccess 2.0x): 2363 bytes; only the caller's alias is taken from it, the
 // length-prefixed string of at most 35 characters at offset 507.
+//
+// DOOR32.SYS and DOOR.SYS (door32_sys.h, door_sys.h) fill the same fields, in the form
+// DORINFO1.DEF gives them, so that the door treats every caller alike.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 constexpr int kDorinfoLines = 12;
+// No line of a drop file holds a field longer than this (DORINFO1.DEF's minutes line).
+constexpr std::size_t kDropLineBytes = 80;
 constexpr int64_t kExitInfoSize = 2363;
 constexpr std::size_t kExitInfoAliasOffset = 507;
 
-struct DorinfoFields {
+struct DropFields {
   std::string PortLine;   // line 4, at most 35 characters
   std::string RateLine;   // line 5, at most 35
   std::string FirstName;  // line 7, at most 60, as written
@@ -31,7 +37,11 @@ struct DorinfoFields {
   int16_t GraphicsMode = 0;
   uint16_t SecurityLevel = 0;
   std::string MinutesLine;  // line 12, at most 80
-  int LinesFound = 0;       // lines the file holds (a file with fewer than 12 is refused)
+  int LinesFound = 0;       // lines the file holds (a file with fewer than it needs is refused)
+
+  // What only the other drop files carry.
+  std::optional<std::string> Alias;  // the caller's alias as the BBS knows it, at most 35
+  std::optional<int> SocketHandle;   // the descriptor the BBS says the caller is on
 };
 
 // The DORINFO file the door reads in dropDir: "Dorinfo1.Def" when there is one, otherwise the
@@ -40,8 +50,10 @@ struct DorinfoFields {
 std::optional<std::string> FindDorinfo(const std::string& dropDir);
 
 // Reads the fields of a DORINFO file; LinesFound tells whether all 12 lines were there. None
-// when the file is missing or is not a regular file (a FIFO or a device in its place).
-std::optional<DorinfoFields> ReadDorinfo(const std::string& path);
+// when the file is missing or is not a regular file (a FIFO or a device in its place). A
+// last-name line that repeats the first-name line (a BBS package that writes the caller's one
+// name twice) is read as empty.
+std::optional<DropFields> ReadDorinfo(const std::string& path);
 
 // The alias of a 2363-byte EXITINFO.BBS; call only for a file of that size.
 std::string ReadExitInfoAlias(const std::string& path);
@@ -58,5 +70,19 @@ int16_t PortFromLine(const std::string& portLine);
 // The minutes of line 12, read as a number and held at the limits of the 16-bit field: 99999
 // minutes are 32767, never a count that wraps below zero and ends the call at once.
 int16_t MinutesFromLine(const std::string& minutesLine);
-// The rate of line 5: the text before its first blank read as a number, taken unsigned.
+// The rate of line 5: the text before its first blank read as a number, taken unsigned; a rate
+// beyond the field (115200) gives its largest value.
 uint16_t RateFromLine(const std::string& rateLine);
+
+// Shared by the readers of every drop file.
+// text cut to max characters.
+std::string CutText(const std::string& text, std::size_t max);
+// text without the blanks at its start and end.
+std::string TrimBlanks(const std::string& text);
+// A number line as DORINFO1.DEF's graphics and security lines are read: leading blanks, an
+// optional sign and digits, whatever follows skipped; kept to 16 bits. A line that does not start
+// with a number is the run-time error "Invalid numeric format" on path.
+int32_t ReadNumberLine(const std::string& line, const std::string& path);
+// A real name split at its first blank into first and last name, each cut to 60 characters;
+// blanks around the name are not part of it.
+void SplitRealName(const std::string& name, std::string& first, std::string& last);

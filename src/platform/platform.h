@@ -58,11 +58,14 @@ class Platform {
   // Local lines written from now on are held back, in order, and shown nowhere yet: the door
   // holds them until it knows whether its caller sits at this machine.
   virtual void HoldStream() {}
-  // Shows the held lines, and those that follow: on the terminal when the caller is local (the
-  // terminal is then the sysop's, even where it first looked like the caller's channel), else
-  // where the lines of a headless screen go. Lines still held when the program ends are written
-  // to the standard error stream.
-  virtual void ReleaseStream(bool callerIsLocal) { (void)callerIsLocal; }
+  // Shows the held lines, and those that follow: on the terminal when it is the sysop's (the
+  // caller is local, or is served elsewhere than on standard input and output, even where the
+  // terminal first looked like the caller's channel), else where the lines of a headless screen
+  // go. Lines still held when the program ends are written to the standard error stream.
+  virtual void ReleaseStream(bool callerIsLocal, bool callerOnStdio = true) {
+    (void)callerIsLocal;
+    (void)callerOnStdio;
+  }
 
  protected:
   Screen screen_;

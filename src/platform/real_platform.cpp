@@ -106,11 +106,15 @@ void RealPlatform::StreamChar(uint8_t ch, uint8_t attr) {
   }
 }
 
-void RealPlatform::ReleaseStream(bool callerIsLocal) {
+void RealPlatform::ReleaseStream(bool callerIsLocal, bool callerOnStdio) {
   if (callerIsLocal && terminalThere_) {
     // The local caller's screen is drawn full screen on this terminal, or nowhere.
     std::string refusal = FullScreenRefusal(STDOUT_FILENO, options_.program);
     if (!refusal.empty()) throw ProgramExit{1, refusal};
+    UseTerminal();
+  } else if (!callerOnStdio && terminalThere_) {
+    // The caller turned out to be elsewhere (a socket the drop file named): the terminal shows
+    // the sysop's screen, as for a link named at the start.
     UseTerminal();
   }
   if (!holding_) return;

@@ -50,7 +50,7 @@ class RealPlatform : public Platform, private StreamSink {
   void Flush() override;
   void Shutdown() override;
   void HoldStream() override { holding_ = true; }
-  void ReleaseStream(bool callerIsLocal) override;
+  void ReleaseStream(bool callerIsLocal, bool callerOnStdio = true) override;
 
   // True when the sysop's screen is drawn on the terminal (else it is headless).
   bool OnTerminal() const { return onTerminal_; }

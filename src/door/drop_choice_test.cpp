@@ -1,0 +1,210 @@
+#include "door/drop_choice.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "door/door_state.h"
+#include "door/door_test_util.h"
+
+namespace {
+
+using door_test::DoorRun;
+using door_test::FixtureDir;
+using door_test::WriteFile;
+
+void CopyFixture(DoorRun& run, const std::string& file) {
+  std::filesystem::path from = FixtureDir() + "/" + file;
+  std::filesystem::copy_file(from, run.Drop(from.filename().string()));
+}
+
+// DOOR32.SYS and DOOR.SYS as each package writes them, each alone in the drop directory, start
+// the door with the caller's state filled as from DORINFO1.DEF. Their names are the real names
+// (DORINFO1.DEF carries the alias there), and their alias is the BBS alias. Security and minutes
+// are those of the DORINFO1.DEF beside them, WWIV's seconds counted as minutes, except ENiGMA's
+// DOOR.SYS, which holds 256 minutes where its other files hold 546. Synchronet's DOOR32.SYS
+// of a console run looks like that of any caller on standard I/O: a remote caller.
+TEST(DropFiles, EachPackagesDoor32AndDoorSysFillTheCallersState) {
+  struct Case {
+    const char* file;
+    const char* fullName;
+    const char* location;
+    int port;
+    uint16_t security;
+    int16_t minutes;
+    const char* alias;
+  };
+  const std::vector<Case> cases = {
+      {"enigma/remote/door32.sys", "John O'reilly", "", 1, 30, 546, "Ghost"},
+      {"enigma/remote/DOOR.SYS", "John O'reilly", "New York, Ny", 1, 30, 256, "Ghost"},
+      {"enigma/sysop/door32.sys", "John O'reilly", "", 1, 100, 546, "Ghost"},
+      {"enigma/sysop/DOOR.SYS", "John O'reilly", "New York, Ny", 1, 100, 256, "Ghost"},
+      {"synchronet/remote/DOOR32.SYS", "John O'reilly", "", 1, 50, 45, "Ghost"},
+      {"synchronet/remote/DOOR.SYS", "Ghost", "New York, Ny", 1, 50, 45, "Ghost"},
+      {"synchronet/remote-dos/DOOR32.SYS", "John O'reilly", "", 1, 50, 45, "Ghost"},
+      {"synchronet/remote-dos/DOOR.SYS", "Ghost", "New York, Ny", 1, 50, 45, "Ghost"},
+      {"synchronet/sysop/DOOR32.SYS", "John O'reilly", "", 1, 99, 45, "Ghost"},
+      {"synchronet/sysop/DOOR.SYS", "Ghost", "New York, Ny", 1, 99, 45, "Ghost"},
+      {"synchronet/local/DOOR32.SYS", "John O'reilly", "", 1, 99, 45, "Ghost"},
+      {"synchronet/local/DOOR.SYS", "Ghost", "New York, Ny", 0, 99, 45, "Ghost"},
+      {"wwiv/remote/door32.sys", "John O'reilly", "", 1, 100, 44, "GHOST"},
+      {"wwiv/remote/door.sys", "John O'reilly", "New York, Ny", 1, 100, 44, "GHOST"},
+      {"wwiv/local/door32.sys", "John O'reilly", "", 0, 255, 60, "GHOST"},
+      {"wwiv/local/door.sys", "John O'reilly", "New York, Ny", 0, 255, 60, "GHOST"},
+      {"mystic/remote/door32.sys", "John O'reilly", "", 1, 100, 45, "Ghost"},
+      {"mystic/remote/DOOR.SYS", "John O'reilly", "New York, Ny", 1, 100, 45, "Ghost"},
+      {"mystic/local/door32.sys", "John O'reilly", "", 0, 255, 45, "Ghost"},
+      {"mystic/local/DOOR.SYS", "John O'reilly", "New York, Ny", 0, 255, 45, "Ghost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    DoorRun run;
+    CopyFixture(run, c.file);
+    if (c.port == 0) {
+      run.keys().When("To Continue: ", "\r");
+      run.keys().When("Make A Selection: ", "Q");
+    } else {
+      run.caller().When("Enter", "\r");
+      run.caller().When("Read Current Message", "Q");
+    }
+    EXPECT_EQ(run.Run(true, false), 0) << run.Report() << run.Screen();
+    const DoorStateRecord& d = DoorState;
+    EXPECT_EQ(d.FullName, c.fullName);
+    EXPECT_EQ(d.Location, c.location);
+    EXPECT_EQ(d.PortNumber, c.port);
+    EXPECT_EQ(d.SecurityLevel, c.security);
+    EXPECT_EQ(d.MinutesLeft, c.minutes);
+    EXPECT_TRUE(d.HaveExitInfo);
+    EXPECT_EQ(d.BbsAlias, c.alias);
+    EXPECT_EQ(d.BbsName, "Noname BBS");  // the configuration's, never DOOR32.SYS line 4
+    EXPECT_NE(run.Log().find(": " + std::string(c.fullName) + " exited Brimlet\r\n"),
+              std::string::npos)
+        << run.Log();
+  }
+}
+
+// DORINFO1.DEF first, then DOOR32.SYS, then DOOR.SYS; a file named on the command line is read
+// whatever else is there, by its name or else by its lines.
+TEST(DropFiles, TheDropFileIsChosenInOrderOrAsNamed) {
+  const std::string wwiv = FixtureDir() + "/wwiv/remote/";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // fixture -> name in the drop dir
+    std::string named;                                       // the /D: file, or the directory
+    DropFormat format;
+    std::string path;  // the file chosen, in the drop directory
+  };
+  const std::vector<Case> cases = {
+      {"all three",
+       {{"dorinfo1.def", "dorinfo1.def"}, {"door32.sys", "door32.sys"}, {"door.sys", "door.sys"}},
+       "",
+       DropFormat::kDorinfo,
+       "Dorinfo1.Def"},
+      {"no DORINFO",
+       {{"door32.sys", "door32.sys"}, {"door.sys", "door.sys"}},
+       "",
+       DropFormat::kDoor32,
+       "DOOR32.SYS"},
+      {"DOOR.SYS alone", {{"door.sys", "Door.Sys"}}, "", DropFormat::kDoorSys, "DOOR.SYS"},
+      {"DOOR.SYS named beside DORINFO",
+       {{"dorinfo1.def", "dorinfo1.def"}, {"door.sys", "door.sys"}},
+       "door.sys",
+       DropFormat::kDoorSys,
+       "DOOR.SYS"},
+      {"a DOOR32.SYS of another name",
+       {{"door32.sys", "node1.drop"}},
+       "node1.drop",
+       DropFormat::kDoor32,
+       "NODE1.DROP"},
+      {"a DOOR.SYS of another name",
+       {{"door.sys", "caller.txt"}},
+       "caller.txt",
+       DropFormat::kDoorSys,
+       "CALLER.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorRun run;
+    for (const auto& [from, to] : c.files) std::filesystem::copy_file(wwiv + from, run.Drop(to));
+    std::string dropDir = run.home() + "/drop/";
+    CallerChoice choice = ChooseCaller({"/D:" + dropDir + c.named}, std::nullopt);
+    std::string upperDir = dropDir;
+    for (char& ch : upperDir) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(choice.dropDir, upperDir);
+    EXPECT_EQ(choice.file.path, upperDir + c.path);
+    ASSERT_TRUE(choice.file.format.has_value());
+    EXPECT_EQ(*choice.file.format, c.format);
+    EXPECT_TRUE(choice.refusal.empty()) << choice.refusal.front();
+  }
+}
+
+// The caller is on the socket the drop file names only when it is a connected socket of this
+// process; anything else leaves the caller on standard input and output, and the sysop's --link
+// always wins.
+TEST(DropFiles, TheCallersLinkIsTheDropFilesSocketOnlyWhenItIsOne) {
+  int pair[2], pipeEnds[2], listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+  int closed = dup(pipeEnds[0]);
+  close(closed);
+  plat::LinkSpec given;
+  given.kind = plat::LinkKind::kTcp;
+  struct Case {
+    const char* name;
+    std::optional<int> handle;
+    std::optional<plat::LinkSpec> given;
+    plat::LinkKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"a connected socket", pair[1], std::nullopt, plat::LinkKind::kTelnet},
+      {"no handle", std::nullopt, std::nullopt, plat::LinkKind::kStdio},
+      {"a pipe", pipeEnds[0], std::nullopt, plat::LinkKind::kStdio},
+      {"a socket not connected", listener, std::nullopt, plat::LinkKind::kStdio},
+      {"a descriptor not open", closed, std::nullopt, plat::LinkKind::kStdio},
+      {"the sysop's link", pair[1], given, plat::LinkKind::kTcp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DropFields fields;
+    fields.PortLine = "COM1";
+    fields.SocketHandle = c.handle;
+    CallerLink link = ChooseCallerLink(fields, c.given);
+    EXPECT_FALSE(link.local);
+    EXPECT_EQ(link.spec.kind, c.kind);
+    bool fromDropFile = c.kind == plat::LinkKind::kTelnet;
+    EXPECT_EQ(link.fromDropFile, fromDropFile);
+    EXPECT_EQ(link.spec.negotiated, fromDropFile);
+    if (fromDropFile) {
+      EXPECT_EQ(link.spec.fd, pair[1]);
+    }
+  }
+  DropFields console;
+  console.PortLine = "COM0";
+  console.SocketHandle = pair[1];
+  EXPECT_TRUE(ChooseCallerLink(console, std::nullopt).local);
+  for (int fd : {pair[0], pair[1], pipeEnds[0], pipeEnds[1], listener}) close(fd);
+}
+
+// The first and last name of a DOOR32.SYS real name, whatever blanks surround it.
+TEST(DropFiles, ARealNameSplitsAtItsFirstBlank) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"John O'Reilly", "John", "O'Reilly"},
+      {"Mary Ann Smith", "Mary", "Ann Smith"},
+      {"  Ghost  ", "Ghost", ""},
+      {"", "", ""},
+      {std::string(70, 'a') + " " + std::string(70, 'b'), std::string(60, 'a'),
+       std::string(60, 'b')},
+  };
+  for (const auto& [name, first, last] : cases) {
+    std::string f, l;
+    SplitRealName(name, f, l);
+    EXPECT_EQ(f, first) << name;
+    EXPECT_EQ(l, last) << name;
+  }
+}
+
+}  // namespace

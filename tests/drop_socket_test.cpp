@@ -1,0 +1,145 @@
+// The door started by a BBS package that hands over the caller's socket and names it in
+// DOOR32.SYS: with no --link the door serves the caller there, telnet as the package left it,
+// and gives the socket back on Quit; without a usable socket it serves standard I/O.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/door_session.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kTitlePrompt = "To Continue: ";
+const std::string kMenuPrompt = "Make A Selection: ";
+const std::string kFarewell = "Thank You For Using";
+
+// WWIV's DOOR32.SYS names the socket on line 2 (descriptor 9) and writes comm type 0.
+constexpr int kWwivSocket = 9;
+
+std::string Fixture(const std::string& file) {
+  return std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/" + file;
+}
+
+// A drop directory of its own holding one fixture, as the package wrote it.
+std::string DropWith(const DoorHome& home, const std::string& file) {
+  std::string dir = home.dir + "/door32";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(Fixture(file),
+                             dir + "/" + std::filesystem::path(file).filename().string());
+  return dir;
+}
+
+// The package's socket: the caller's end, and the end the package keeps while the door runs.
+struct PackageSocket {
+  int caller = -1, package = -1;
+  PackageSocket() {
+    int sv[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    caller = sv[0];
+    package = sv[1];
+  }
+  ~PackageSocket() {
+    close(caller);
+    close(package);
+  }
+};
+
+DoorStart OnTheSocket(const DoorHome& home, const PackageSocket& socket) {
+  DoorStart start;
+  start.drop = DropWith(home, "wwiv/remote/door32.sys");
+  start.fds = {{kWwivSocket, socket.package}};
+  return start;
+}
+
+TEST(DoorDropSocket, ServesTheTelnetCallerAndLeavesTheSocketToThePackageOnQuit) {
+  DoorHome home;
+  WriteCurrentNote(home, "price \xFF once");
+  PackageSocket socket;
+  int flagsBefore = fcntl(socket.package, F_GETFL);
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
+  CallerEnd caller(socket.caller, socket.caller);
+
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  // The package negotiated already: no offers of the door's own.
+  EXPECT_EQ(caller.All().find("\xFF\xFB"), std::string::npos);
+  caller.Send("\xFF\xFB\x18\r\0"s);  // a client's WILL TERMINAL-TYPE, then Enter as CR NUL
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.Plain();
+  caller.Send("R");
+  ASSERT_TRUE(caller.WaitForBytes(" price \xFF\xFF once")) << caller.Plain();
+  caller.Send("\r\n");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  EXPECT_NE(home.Log().find(": John O'reilly exited Brimlet"), std::string::npos) << home.Log();
+
+  // The connection is the package's again, open both ways, with its flags as they were.
+  EXPECT_EQ(fcntl(socket.package, F_GETFL), flagsBefore);
+  ASSERT_EQ(send(socket.package, "back at the BBS", 15, MSG_NOSIGNAL), 15);
+  EXPECT_TRUE(caller.WaitForBytes("back at the BBS"));
+  caller.Send("x");
+  char got = 0;
+  EXPECT_EQ(recv(socket.package, &got, 1, 0), 1);
+  EXPECT_EQ(got, 'x');
+}
+
+TEST(DoorDropSocket, LogOffShutsTheSocketDown) {
+  DoorHome home;
+  PackageSocket socket;
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
+  CallerEnd caller(socket.caller, socket.caller);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("L");
+  ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
+  caller.Send("Y");
+  // The package still holds the socket, yet the caller's line has dropped.
+  EXPECT_TRUE(caller.WaitForEnd());
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  EXPECT_EQ(send(socket.package, "x", 1, MSG_NOSIGNAL), -1);
+}
+
+// Without a socket to take (ENiGMA's DOOR32.SYS names none; the descriptor WWIV's names is a
+// pipe here) the caller is on standard input and output, as with any door on standard I/O.
+TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
+  struct Case {
+    const char* file;
+    bool pipeAtTheHandle;
+  };
+  for (const Case& c :
+       {Case{"enigma/remote/door32.sys", false}, Case{"wwiv/remote/door32.sys", true}}) {
+    SCOPED_TRACE(c.file);
+    DoorHome home;
+    int toDoor[2], fromDoor[2], other[2];
+    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(other, O_CLOEXEC), 0);
+    DoorStart start;
+    start.drop = DropWith(home, c.file);
+    start.fds = {{0, toDoor[0]}, {1, fromDoor[1]}};
+    if (c.pipeAtTheHandle) start.fds[kWwivSocket] = other[0];
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(home, start));
+    close(toDoor[0]);
+    close(fromDoor[1]);
+    CallerEnd caller(fromDoor[0], toDoor[1]);
+    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+    caller.Send("\r");
+    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+    caller.Send("Q");
+    EXPECT_TRUE(caller.WaitFor(kFarewell));
+    EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+    for (int fd : {fromDoor[0], toDoor[1], other[0], other[1]}) close(fd);
+  }
+}
+
+}  // namespace
