@@ -37,6 +37,19 @@ class Link {
   virtual void Flush() = 0;                  // write out what is queued, without waiting long
   virtual int PollFd() const { return -1; }  // descriptor Idle() waits on for input, or -1
   virtual void Close() {}                    // at program end: restore what was changed
+
+  // The carrier and the input are learnt from what a wait saw, never from a read made only to
+  // ask: Idle() also watches HangUpFd() (the output, when it goes elsewhere than the input)
+  // for a hang-up or an error, and hands each wait's result (poll revents, 0 for none) to
+  // Polled(), which reads what arrived once and keeps it for the next Receive().
+  virtual int HangUpFd() const { return -1; }
+  virtual void Polled(short inputEvents, short outputEvents) {
+    (void)inputEvents;
+    (void)outputEvents;
+  }
+  // How long a waiting program may sleep before the carrier must be looked at again though
+  // nothing woke it (a modem line whose DCD gives no signal), or -1 for as long as it likes.
+  virtual int RecheckMs() const { return -1; }
 };
 
 // A port with no driver behind it (a local caller): 04h does not answer 1954h, the status says

@@ -37,6 +37,7 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
   socket_ = socket;
   owned_ = owned;
   lost_ = false;
+  readable_ = true;
   charsetDeadlineMs_ = LinkNowMs() + kCharsetAnswerMs;
 }
 
@@ -186,11 +187,16 @@ void FdLink::Fill() {
   for (;;) {
     ssize_t n = socket_ ? recv(inFd_, buf, sizeof buf, MSG_DONTWAIT) : read(inFd_, buf, sizeof buf);
     if (n > 0) {
+      // A full buffer may have left more behind; a short read took all there was.
+      readable_ = static_cast<std::size_t>(n) == sizeof buf;
       TakeIn(buf, static_cast<std::size_t>(n));
       return;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      readable_ = false;
+      return;
+    }
     Lose();  // end of file, or the line is gone (EIO on a hung-up terminal)
     return;
   }
@@ -207,19 +213,27 @@ void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
   else if (undecided_.size() < kInputLimit) undecided_ += decoded_;
 }
 
+void FdLink::Polled(short inputEvents, short outputEvents) {
+  if (lost_) return;
+  // A reader that went away shows on the output side before anything is written.
+  if (outputEvents & (POLLERR | POLLHUP | POLLNVAL)) {
+    Lose();
+    return;
+  }
+  // Input, or a hang-up or an error on the input: the read tells which, and what the caller
+  // sent before hanging up is still taken.
+  if (inputEvents != 0) {
+    readable_ = true;
+    Fill();
+  }
+}
+
 bool FdLink::DataReady() {
-  if (inputPos_ == input_.size()) Fill();
+  if (inputPos_ == input_.size() && readable_) Fill();
   return inputPos_ < input_.size();
 }
 
 bool FdLink::Carrier() {
-  if (lost_) return false;
-  Fill();
-  if (!lost_ && outFd_ >= 0 && outFd_ != inFd_) {
-    // A reader that went away shows on the output side before anything is written.
-    pollfd p{outFd_, 0, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) Lose();
-  }
   if (!lost_ && !LineUp()) Lose();
   return !lost_;
 }

@@ -11,13 +11,16 @@
 // /dev/null in place of standard input and output.
 //
 // Output is queued and written by Flush() with as few write() calls as the descriptor allows;
-// a queue of kFlushAt bytes is flushed on its own. Input is read without blocking into a buffer
-// whenever the program asks whether something is there. Nothing here ever waits for the caller
-// except Drain() and a full queue, and both give up after the drain timeout.
+// a queue of kFlushAt bytes is flushed on its own. Input is read without blocking into a buffer,
+// once for what a wait saw arrive: a read that came back short took all there was, so the next
+// read waits until a wait (Polled) says more has come, and asking whether a key is there costs
+// no system call. Nothing here ever waits for the caller except Drain() and a full queue, and
+// both give up after the drain timeout.
 //
 // The carrier is the connection: end of file, a hang-up or a write error loses it for good; from
 // then on output is discarded, nothing is received and PollFd() is -1, so a waiting program
-// sleeps instead of waking for an end of file again and again.
+// sleeps instead of waking for an end of file again and again. Carrier() answers from what the
+// last read, write or wait found; it makes no system call of its own.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -70,6 +73,8 @@ class FdLink : public Link {
   FossilInfo Info() override { return {5, 0, ident_}; }
   void Flush() override;
   int PollFd() const override { return lost_ ? -1 : inFd_; }
+  int HangUpFd() const override { return lost_ || outFd_ == inFd_ ? -1 : outFd_; }
+  void Polled(short inputEvents, short outputEvents) override;
   void Close() override;
 
   void SetDrainTimeoutMs(int ms) { drainMs_ = ms; }
@@ -126,6 +131,7 @@ class FdLink : public Link {
   bool socket_ = false;
   bool owned_ = false;
   bool lost_ = false;
+  bool readable_ = true;  // the next read may find something: no short read since the last wait
 
  private:
   ssize_t WriteSome(const char* data, std::size_t n);

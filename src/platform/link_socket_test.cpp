@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ReadFor;
+using testing::Await;
 using testing::ReadN;
 using testing::WriteAll;
 
@@ -43,7 +44,7 @@ std::string Received(Link& link, std::size_t n) {
   std::string got;
   for (int waits = 0; waits < 500 && got.size() < n;) {
     if (link.DataReady()) got += static_cast<char>(link.Receive());
-    else usleep(1000), ++waits;
+    else Await(link, 1), ++waits;
   }
   return got;
 }
@@ -130,6 +131,7 @@ TEST(SocketLink, CallerGoneIsALostCarrier) {
   EXPECT_TRUE(link->Carrier());
   close(p.caller);
   p.caller = -1;
+  Await(*link, 1000);  // the wait that notices
   EXPECT_FALSE(link->Carrier());
   EXPECT_EQ(link->PollFd(), -1);
   link->Transmit("lost");
@@ -229,6 +231,7 @@ TEST(TcpLink, ConnectsToTheServerAndSpeaksRaw) {
   link->Flush();
   EXPECT_EQ(ReadN(caller, 1), "\xFF");
   close(caller);
+  Await(*link, 1000);
   EXPECT_FALSE(link->Carrier());
 }
 
@@ -264,6 +267,7 @@ TEST(ListenLink, WaitsForTheFirstTelnetCallerOnly) {
 
   EXPECT_EQ(ConnectTo(listen->BoundPort()), -1);  // nobody else gets in
   close(caller);
+  Await(*link, 1000);
   EXPECT_FALSE(link->Carrier());
 }
 
@@ -317,6 +321,7 @@ TEST(ListenLink, AgreesWithARealTelnetClient) {
   client.Read(100);  // the door's offers, answered by the client
   client.Ask(TELNET_WILL, TELNET_TELOPT_BINARY);
   client.Ask(TELNET_DO, TELNET_TELOPT_BINARY);
+  for (int asked = 0; asked < 2; ++asked) Await(*link, 100);
   EXPECT_FALSE(link->DataReady());  // negotiation only: read and answered, nothing typed
   link->Flush();
   client.Read(100);

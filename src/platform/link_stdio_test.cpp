@@ -18,6 +18,7 @@ namespace plat {
 namespace {
 
 using testing::ReadFor;
+using testing::Await;
 using testing::ReadN;
 using testing::WriteAll;
 
@@ -50,7 +51,7 @@ std::string Received(Link& link, std::size_t n) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (got.size() < n && std::chrono::steady_clock::now() < until) {
     if (link.DataReady()) got += static_cast<char>(link.Receive());
-    else usleep(1000);
+    else Await(link, 1);
   }
   return got;
 }
@@ -73,7 +74,7 @@ TEST(StdioLink, PassesEveryByteBothWaysAndDelAsBackspace) {
   std::string got;
   for (int waits = 0; waits < 200 && got.size() < 256;) {
     if (link.DataReady()) got += static_cast<char>(link.Receive());
-    else usleep(1000), ++waits;
+    else Await(link, 1), ++waits;
   }
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(link.Carrier());
@@ -124,6 +125,7 @@ TEST(StdioLink, EndOfInputIsALostCarrier) {
   close(p.toDoor[1]);
   p.toDoor[1] = -1;
   EXPECT_EQ(Received(link, 1), "x");
+  Await(link, 1000);  // the wait that notices
   EXPECT_FALSE(link.Carrier());
   EXPECT_FALSE(link.DataReady());
   EXPECT_EQ(link.PollFd(), -1);  // nobody wakes for the end of file again
@@ -134,6 +136,7 @@ TEST(StdioLink, ACallerWhoStopsReadingIsALostCarrierNotASignal) {
   StdioLink link(p.toDoor[0], p.fromDoor[1], -1);
   close(p.fromDoor[0]);
   p.fromDoor[0] = -1;
+  Await(link, 1000);
   EXPECT_FALSE(link.Carrier());
 
   Pipes q;
@@ -182,6 +185,7 @@ TEST(StdioLink, DrainGivesUpOnACallerWhoNeverReads) {
   EXPECT_TRUE(link.Carrier());
 
   p.CallerHangsUp();
+  Await(link, 1000);
   EXPECT_FALSE(link.Carrier());
   link.Transmit("more");
   link.SetDrainTimeoutMs(10000);  // a drain that waited would wait this long
@@ -250,6 +254,7 @@ TEST(StdioLink, TerminalClosedByTheBbsIsALostCarrier) {
   StdioLink link(slave, slave, -1);
   EXPECT_TRUE(link.Carrier());
   close(master);
+  Await(link, 1000);
   EXPECT_FALSE(link.Carrier());
   link.Close();
   close(slave);

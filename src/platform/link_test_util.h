@@ -5,7 +5,21 @@
 
 #include <string>
 
+#include "platform/link.h"
+
 namespace plat::testing {
+
+// What a waiting program does between its looks at the link: waits up to waitMs for input or a
+// hang-up on the link's descriptors, and hands what it saw to the link, as Idle() does.
+inline void Await(Link& link, int waitMs = 0) {
+  pollfd p[2];
+  int n = 0;
+  int in = link.PollFd(), out = link.HangUpFd();
+  if (in >= 0) p[n++] = {in, POLLIN, 0};
+  if (out >= 0) p[n++] = {out, 0, 0};
+  if (n == 0 || poll(p, n, waitMs) <= 0) return;
+  link.Polled(in >= 0 ? p[0].revents : 0, out >= 0 ? p[n - 1].revents : 0);
+}
 
 // Everything that arrives on fd within waitMs of the last byte (at most `max` bytes).
 inline std::string ReadFor(int fd, int waitMs = 200, std::size_t max = 1 << 20) {

@@ -20,6 +20,8 @@ class TtyLink : public FdLink {
   ~TtyLink() override;
   void SetDtr(bool raised) override;
   bool HasModemLines() const { return modemLines_; }
+  // DCD going down wakes no wait: a waiting program looks at it once a second.
+  int RecheckMs() const override { return modemLines_ ? 1000 : -1; }
 
  protected:
   bool LineUp() override;

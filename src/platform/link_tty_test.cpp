@@ -15,6 +15,7 @@ namespace plat {
 namespace {
 
 using namespace std::string_literals;
+using testing::Await;
 using testing::ReadN;
 using testing::WriteAll;
 
@@ -58,7 +59,7 @@ TEST(TtyLink, SetsRawModeAtTheConnectRateAndGivesTheDeviceBack) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (got.size() < 3 && std::chrono::steady_clock::now() < until) {
     if (link->DataReady()) got += static_cast<char>(link->Receive());
-    else usleep(1000);
+    else Await(*link, 1);
   }
   EXPECT_EQ(got, "k\r\b");
   EXPECT_TRUE(link->Carrier());
@@ -105,6 +106,7 @@ TEST(TtyLink, FarEndClosedIsALostCarrier) {
   ASSERT_TRUE(link) << error;
   close(cable.master);
   cable.master = -1;
+  Await(*link, 1000);
   EXPECT_FALSE(link->Carrier());
 }
 

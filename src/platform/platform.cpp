@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 
 #include <stdexcept>
@@ -49,6 +51,15 @@ Link& Platform::Fossil(int port) {
 }
 
 void Platform::AttachLink(std::unique_ptr<Link> link) { link_ = std::move(link); }
+
+int Platform::IdleTimeoutMs(int maxMs) {
+  int64_t wait = maxMs >= 0 ? maxMs : kNoDeadline;
+  if (wakeBy_ != kNoDeadline)
+    wait = std::min(wait, std::max<int64_t>(wakeBy_ - clock_->MonotonicMs(), 0));
+  if (link_ && link_->RecheckMs() >= 0) wait = std::min<int64_t>(wait, link_->RecheckMs());
+  if (wait == kNoDeadline) return -1;
+  return static_cast<int>(std::min<int64_t>(wait, INT32_MAX));
+}
 
 void Platform::Delay(int ms) {
   Flush();

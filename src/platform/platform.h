@@ -34,10 +34,19 @@ class Platform {
   bool HasLink() const { return link_ != nullptr; }
   void SetKeyboard(std::unique_ptr<Keyboard> keyboard) { keyboard_ = std::move(keyboard); }
 
-  // Waits until input may be there (a key, a received byte) or at most maxMs have passed,
-  // after writing out queued output and bringing the presented screen up to date. Every wait
-  // loop of the programs calls it when nothing is ready.
-  virtual void Idle(int maxMs = 1000) = 0;
+  // Waits until input may be there (a key, a received byte, a hang-up), the terminal's size
+  // changes, the earliest moment registered with WakeBy() has come, or maxMs have passed (a
+  // negative maxMs sets no limit of its own), after writing out queued output and bringing the
+  // presented screen up to date. Every wait loop of the programs calls it when nothing is
+  // ready; the moments registered are forgotten when it returns, so each pass of a loop
+  // registers what it waits for.
+  virtual void Idle(int maxMs = kUntilDue) = 0;
+  static constexpr int kUntilDue = -1;
+  // The next Idle() returns by this moment of the clock's MonotonicMs() at the latest: the next
+  // minute of a count-down, the end of a lone Esc's wait, a time limit.
+  void WakeBy(int64_t monotonicMs) {
+    if (monotonicMs < wakeBy_) wakeBy_ = monotonicMs;
+  }
   // A fixed wait; queued output is written out first.
   virtual void Delay(int ms);
   // Writes out queued link output and updates the presented screen.
@@ -76,9 +85,16 @@ class Platform {
   NoLink noLink_;
   std::mt19937 rng_{1};
 
+  // How long Idle() may sleep, from its maxMs and the moments registered (-1: until input),
+  // and the registered moments forgotten once it has slept.
+  int IdleTimeoutMs(int maxMs);
+  void IdleDone() { wakeBy_ = kNoDeadline; }
+
  private:
   friend void InstallPlatform(Platform* platform);
   Platform* previous_ = nullptr;  // the one in use before this was installed
+  static constexpr int64_t kNoDeadline = INT64_MAX;
+  int64_t wakeBy_ = kNoDeadline;
 };
 
 // The platform in use; std::logic_error when none is installed.

@@ -162,38 +162,49 @@ void RealPlatform::OnResize() {
 
 void RealPlatform::Idle(int maxMs) {
   Flush();
+  const int timeoutMs = IdleTimeoutMs(maxMs);
+  IdleDone();
   if (terminalKeyboard_ && terminalKeyboard_->HasBufferedKey()) return;
-  struct pollfd fds[3];
-  int n = 0, keyAt = -1, linkAt = -1, resizeAt = -1;
+  struct pollfd fds[4];
+  int n = 0, keyAt = -1, linkAt = -1, hangUpAt = -1, resizeAt = -1;
   int keyFd = keyboard_->PollFd();
   if (keyFd >= 0) {
     keyAt = n;
     fds[n++] = {keyFd, POLLIN, 0};
   }
   int linkFd = link_ ? link_->PollFd() : -1;
-  if (linkFd != hungLinkFd_) hungLinkFd_ = -1;  // a new connection
-  if (linkFd >= 0 && linkFd != hungLinkFd_) {
+  if (linkFd >= 0) {
     linkAt = n;
     fds[n++] = {linkFd, POLLIN, 0};
+  }
+  // The output is watched for its hang-up alone: no events asked, so writing room never wakes.
+  int hangUpFd = link_ ? link_->HangUpFd() : -1;
+  if (hangUpFd >= 0) {
+    hangUpAt = n;
+    fds[n++] = {hangUpFd, 0, 0};
   }
   if (resizeFd_ >= 0 && onTerminal_) {
     resizeAt = n;
     fds[n++] = {resizeFd_, POLLIN, 0};
   }
-  if (poll(fds, n, maxMs > 0 ? maxMs : 0) <= 0) return;
-  // A descriptor that hung up reports it on every poll: it is not waited on again, so that a
+  // Nothing that could ever wake the wait: it is bounded rather than endless.
+  if (n == 0 && timeoutMs < 0) {
+    poll(nullptr, 0, 1000);
+    return;
+  }
+  if (poll(fds, n, timeoutMs) <= 0) return;
+  // A keyboard that hung up reports it on every poll: it is not waited on again, so that a
   // loop that has not yet noticed cannot spin on it.
   constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
   if (keyAt >= 0 && (fds[keyAt].revents & kGone) && !(fds[keyAt].revents & POLLIN) &&
       terminalKeyboard_)
     terminalKeyboard_->MarkGone();
-  if (linkAt >= 0 && (fds[linkAt].revents & kGone) && !(fds[linkAt].revents & POLLIN))
-    hungLinkFd_ = linkFd;
-  // What the caller sent is taken into the link at once by a status request, which reads all
-  // that arrived: a wait that does not read the caller (one for the sysop's keyboard alone, with
-  // keys of the caller still unread) would otherwise wake at once again and again, and an end
-  // of file is noticed as the carrier gone instead of waking every wait.
-  if (linkAt >= 0 && (fds[linkAt].revents & POLLIN)) link_->Carrier();
+  // What the caller sent is taken into the link at once, in one read: a wait that does not
+  // read the caller's keys (one for the sysop's keyboard alone) would otherwise wake at once
+  // again and again, and the link learns of a hang-up from the same read.
+  short linkEvents = linkAt >= 0 ? fds[linkAt].revents : 0;
+  short hangUpEvents = hangUpAt >= 0 ? fds[hangUpAt].revents : 0;
+  if (linkEvents || hangUpEvents) link_->Polled(linkEvents, hangUpEvents);
   if (resizeAt >= 0 && (fds[resizeAt].revents & POLLIN)) OnResize();
 }
 

@@ -45,7 +45,7 @@ class RealPlatform : public Platform, private StreamSink {
   explicit RealPlatform(const RealPlatformOptions& options);
   ~RealPlatform() override;
 
-  void Idle(int maxMs = 1000) override;
+  void Idle(int maxMs = kUntilDue) override;
   void Delay(int ms) override;
   void Flush() override;
   void Shutdown() override;
@@ -86,7 +86,6 @@ class RealPlatform : public Platform, private StreamSink {
   bool presenterFailed_ = false;
   bool shutDown_ = false;
   int resizeFd_ = -1;
-  int hungLinkFd_ = -1;
   int colourSlot_ = -1;
   TerminalKeyboard* terminalKeyboard_ = nullptr;
   TerminalPresenter presenter_{0, 1};

@@ -1,5 +1,6 @@
 #include "platform/sim_platform.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -35,7 +36,9 @@ void SimPlatform::Idle(int maxMs) {
   ++idleCalls_;
   Pump();
   bool ready = simKeyboard_->KeyPressed() || (simLink_ && simLink_->DataReady());
-  if (!ready) simClock_->Advance(maxMs > 0 ? maxMs : 1);
+  const int timeoutMs = IdleTimeoutMs(maxMs);
+  IdleDone();
+  if (!ready) simClock_->Advance(timeoutMs < 0 ? 1000 : std::max(timeoutMs, 1));
   if (simClock_->MonotonicMs() > limitMs_)
     throw std::runtime_error("simulated PC: the program waited past the test's time limit");
 }

@@ -25,7 +25,9 @@ class SimPlatform : public Platform {
   // Attaches a simulated FOSSIL port (once) and returns it.
   SimLink& simLink();
 
-  void Idle(int maxMs = 1000) override;
+  // Advances the virtual clock to the moment Idle() would wake: maxMs, the earliest moment
+  // registered with WakeBy(), or a second when neither is given.
+  void Idle(int maxMs = kUntilDue) override;
   void Delay(int ms) override;
 
   // The virtual time after which a wait gives up with std::runtime_error, so that a test of a
