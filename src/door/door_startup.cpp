@@ -8,6 +8,7 @@
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "common/time_texts.h"
+#include "door/caller_keys.h"
 #include "door/door_lists.h"
 #include "door/door_log.h"
 #include "door/door_paths.h"
@@ -163,7 +164,7 @@ void OpenCallerLink() {
   OpenLink(d.PortNumber, linkRate, linkRate, d.FullName, d.FullName, d.MinutesLeft,
            static_cast<uint8_t>(d.GraphicsMode), 0);
   DriverStateRecord& s = DriverState;
-  s.InactivitySeconds = 600;
+  s.InactivitySeconds = kDoorInactivitySeconds;
   SetText(s.BoardName, d.BbsName, kCallerNameLen);
   SetText(s.CallerLocation, d.Location, kCallerLocationLen);
   SetText(s.CallerName, d.FullName, kCallerNameLen);
@@ -217,5 +218,6 @@ void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown)
   CheckCallerAndDatabase();
   OpenCallerLink();
   ReportSystem();
+  StartCallerWaits();
   ShowTitleScreen();
 }

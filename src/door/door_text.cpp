@@ -3,11 +3,7 @@
 #include "common/common_unit.h"
 #include "common/config.h"
 #include "common/rule_shades.h"
-#include "common/serial_port.h"
 #include "common/styled_writer.h"
-#include "door/carrier_check.h"
-#include "door/check_minute.h"
-#include "door/door_state.h"
 #include "platform/platform.h"
 
 const char* const kHeaderCredit = "A Note For Every Caller";
@@ -43,24 +39,4 @@ void WriteHeaderBar(const std::string& headerText) {
 void SayLocal(const std::string& text) {
   WriteStyledLocal(text);
   plat::Pc().screen().WriteLn();
-}
-
-char AwaitKey() {
-  plat::Platform& pc = plat::Pc();
-  plat::Keyboard& keyboard = pc.keyboard();
-  const int port = DoorState.PortNumber;
-  for (;;) {
-    CheckCarrier();
-    CheckMinute();
-    if (keyboard.KeyPressed() || PortCharReady(port)) break;
-    pc.Idle();
-  }
-  char key = PortReadChar(port);
-  if (key == 0 && keyboard.KeyPressed()) keyboard.TakeKey();
-  return key;
-}
-
-void WaitForEnter() {
-  while (AwaitKey() != '\r') {
-  }
 }

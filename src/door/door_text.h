@@ -20,13 +20,3 @@ void WriteHeaderBar(const std::string& headerText);
 
 // A message for the sysop: on the local screen only (never to the caller), then a line break.
 void SayLocal(const std::string& text);
-
-// Waits for the next key from the caller or the local keyboard and returns it. The carrier and
-// the caller's minutes are checked before the first look and on every idle pass, so that a
-// caller who types nothing still runs out of time. A local extended key is taken whole (0 and
-// its scan code) and gives 0: the scan codes of PgDn, Ins and others are letters' codes.
-char AwaitKey();
-
-// Waits for Enter from the caller or the local keyboard (through AwaitKey), ignoring every
-// other key.
-void WaitForEnter();

@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
+#include "door/caller_keys.h"
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_text.h"
@@ -43,9 +44,9 @@ std::string InputField(int width) {
   CheckCarrier();
   std::string answer;
   {
-    // InputLine waits in the driver's GetKey, which does not count the door's time: the carrier
-    // and the minutes are checked on each of its idle passes, before every key of the answer.
-    KeyWaitHook watch(CheckMinuteInField);
+    // InputLine waits in the driver's GetKey, which does not count the door's time: the carrier,
+    // the minutes and the inactivity limit are checked on each of its idle passes.
+    KeyWaitHook watch(FieldKeyWait);
     answer = InputLine(static_cast<uint16_t>(width > 0 ? width : 0), false);
   }
   SetColour(15);

@@ -8,6 +8,7 @@
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
 #include "door/alias.h"
+#include "door/caller_keys.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
 #include "door/door_text.h"

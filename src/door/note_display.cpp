@@ -6,6 +6,7 @@
 #include "common/rules.h"
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
+#include "door/caller_keys.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
 #include "door/door_text.h"

@@ -7,6 +7,7 @@
 #include "common/serial_port.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
+#include "door/caller_keys.h"
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_state.h"
@@ -36,27 +37,19 @@ bool IsFilteredControl(uint8_t key) {
   return (key >= 1 && key <= 7) || (key >= 10 && key <= 12) || (key >= 14 && key <= 27);
 }
 
-// One key for the note line: the local keyboard wins over the modem. The door's carrier check
-// runs on every pass; a carrier that drops between it and the editor's own test ends the
-// program with exit code 5. The caller's minutes are counted on every idle pass (after both
-// carrier tests, so that they keep their order), since the driver does not count them.
+// The rest of a remote key sequence a caller who may use control codes typed: taken as typed.
+std::string sequenceLeft;
+
+// One key for the note line, through the door's wait (the local keyboard wins over the modem).
 uint8_t NextEditorKey() {
-  plat::Platform& pc = plat::Pc();
-  for (;;) {
-    CheckCarrier();
-    const int port = DoorState.PortNumber;
-    if (port != 0 && !PortCarrier(port)) {
-      SetColour(14);
-      PutLine("CARRIER LOST!");
-      throw plat::ProgramExit{5};
-    }
-    const bool remote = PortCharReady(port);
-    if (remote) CheckCarrier();
-    if (pc.keyboard().KeyPressed()) return pc.keyboard().TakeKey();
-    if (remote) return static_cast<uint8_t>(GetKey());
-    CheckMinuteInField();
-    pc.Idle();
+  if (!sequenceLeft.empty()) {
+    const uint8_t key = static_cast<uint8_t>(sequenceLeft.front());
+    sequenceLeft.erase(0, 1);
+    return key;
   }
+  const char key = WaitForCallerKey(KeyWait::kEditorLine);
+  if (ControlCodesTaken() && TakenSequence().size() > 1) sequenceLeft = TakenSequence().substr(1);
+  return static_cast<uint8_t>(key);
 }
 
 void EraseFromScreen(std::size_t count) {
@@ -125,6 +118,7 @@ void EditLineByNumber(NoteLines& lines) {
 
 void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
   carry.clear();
+  sequenceLeft.clear();
   width = std::clamp(width, 1, static_cast<int>(kNoteLineLen));
   const std::size_t limit = static_cast<std::size_t>(width);
   plat::Screen& screen = plat::Pc().screen();
@@ -150,11 +144,7 @@ void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
       finished = true;
       continue;
     }
-    if (key == 0) {
-      // A local extended key: its scan code follows and is dropped with it.
-      if (plat::Pc().keyboard().KeyPressed()) plat::Pc().keyboard().TakeKey();
-      continue;
-    }
+    if (key == 0) continue;  // a local extended key, taken whole with its scan code
     if (key == 9) {
       if (screen.WhereX() < kTabLimitColumn && line.size() < limit) {
         do {

@@ -6,6 +6,7 @@
 #include "common/time_texts.h"
 #include "door/bulletin_files.h"
 #include "door/bulletin_text.h"
+#include "door/caller_keys.h"
 #include "door/censor.h"
 #include "door/door_log.h"
 #include "door/door_state.h"

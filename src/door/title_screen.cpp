@@ -5,6 +5,7 @@
 #include "common/common_unit.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
+#include "door/caller_keys.h"
 #include "door/door_text.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"

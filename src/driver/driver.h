@@ -51,6 +51,8 @@ bool KeyReady();
 std::string InputLine(uint16_t maxLen, bool upperCase);
 void ReleaseTimeSlice();
 std::string TimeLeftText();
+// The warning at the start of an idle caller's last minute: two bells, half a second, a bell.
+void InactivityBells();
 [[noreturn]] void InactivityExit();
 [[noreturn]] void TimeLimitExit();
 

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/remote_keys.h"
 #include "driver/system_detect.h"
 #include "platform/platform.h"
 
@@ -36,6 +37,7 @@ void DriverStartup() {
   // Every default is the record's own initial value, so a program started afresh in the same
   // process finds no trace of the previous run.
   DriverState = DriverStateRecord{};
+  ResetRemoteKeys();
   DriverStateRecord& d = DriverState;
   driver_internal::Console().SetTextAttr(7);
   DetectSystem(MachineAnswers());

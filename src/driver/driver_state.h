@@ -51,8 +51,12 @@ struct DriverStateRecord {
   void (*OnLinkOpen)() = NothingToDo;            // OpenLink calls it first
   std::string (*TextFilter)(const std::string&) = TextUnchanged;  // never called by the driver
   // Called on each pass of GetKey that finds no key, just before it waits: a program that keeps
-  // the caller's time itself (CountTime off) counts it there, also inside InputLine.
+  // the caller's time itself (CountTime off) counts it there, also inside InputLine, and
+  // registers with the platform's WakeBy() when it must look again.
   void (*OnKeyWait)() = nullptr;
+  // When GetKey last took a key, on the platform clock's MonotonicMs(): a program that keeps its
+  // own inactivity limit (CountTime off) counts from it.
+  int64_t KeyTakenMs = 0;
 
   // Caller fields.
   std::string CallerName;            // 35

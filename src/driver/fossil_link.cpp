@@ -68,8 +68,9 @@ void DrainOutput() {
 
 void DoorExit() {
   DriverStateRecord& d = DriverState;
-  // After a lost carrier there is nobody left to wait for.
-  if (d.BaudRate != 0 && d.Online) {
+  // After a lost carrier there is nobody left to wait for, also when the program found the line
+  // gone by its own test and the driver still counts the caller on line.
+  if (d.BaudRate != 0 && d.Online && Port().Carrier()) {
     Port().Drain();
     plat::Pc().Delay(500);
     Port().Deinit();

@@ -3,6 +3,7 @@
 
 #include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/remote_keys.h"
 #include "platform/platform.h"
 
 namespace {
@@ -36,9 +37,7 @@ void Supervise() {
     } else if (d.IdleSeconds >= warnFrom) {
       ShowIdle(d.StatusIdleWarnColor);
       if (!d.IdleWarned) {
-        SendRaw("\a\a");
-        plat::Pc().Delay(500);
-        SendRaw("\a");
+        InactivityBells();
         d.IdleWarned = true;
       }
     } else if (d.IdleSeconds > 15) {
@@ -97,13 +96,14 @@ char GetKey() {
       input = kHeldBack;
       if (keyboard.KeyPressed() && d.LocalKeysOn) {
         key = driver_internal::FilterLocalKey(static_cast<char>(keyboard.TakeKey()));
-        d.IdleSeconds = 0;
         input = kTaken;
-      } else if (d.BaudRate != 0 && d.RemoteKeysOn && RemoteCharReady()) {
-        key =
-            driver_internal::FilterRemoteKey(static_cast<char>(driver_internal::Port().Receive()));
-        d.IdleSeconds = 0;
+      } else if (d.BaudRate != 0 && d.RemoteKeysOn && RemoteKeyWaiting()) {
+        key = driver_internal::FilterRemoteKey(TakeRemoteKey());
         input = kTaken;
+      }
+      if (input == kTaken) {
+        d.IdleSeconds = 0;
+        d.KeyTakenMs = plat::Pc().clock().MonotonicMs();
       }
     }
 
@@ -113,12 +113,14 @@ char GetKey() {
 
     // Nothing taken: the wait blocks, whether or not slices are to be given up, so a waiting
     // door never burns the processor. It comes after the timers are drawn, so that they show
-    // the time as it is, and lasts until input arrives or the clock reaches its next whole
-    // second, when they change; a single step waits a tenth of a second at most.
+    // the time as it is, and lasts until input arrives or, while the driver counts the time,
+    // the clock reaches its next whole second, when the counts change; a single step waits a
+    // tenth of a second at most.
     if (input == kNothing) {
+      plat::Platform& pc = plat::Pc();
+      if (d.CountTime) pc.WakeBy((pc.clock().MonotonicMs() / 1000 + 1) * 1000);
       if (d.OnKeyWait) d.OnKeyWait();
-      const int toNextSecond = static_cast<int>(1000 - plat::Pc().clock().MonotonicMs() % 1000);
-      plat::Pc().Idle(d.WaitForKey ? toNextSecond : std::min(toNextSecond, 100));
+      pc.Idle(d.WaitForKey ? plat::Platform::kUntilDue : 100);
     } else if (input == kHeldBack) {
       // Only keys that are not to be taken now (local keys switched off) are waiting: the
       // keyboard stays ready, so wait a little rather than look at them again at once.
@@ -128,7 +130,9 @@ char GetKey() {
   return key;
 }
 
-bool KeyReady() { return plat::Pc().keyboard().KeyPressed() || RemoteCharReady(); }
+bool KeyReady() {
+  return plat::Pc().keyboard().KeyPressed() || (DriverState.BaudRate != 0 && RemoteKeyWaiting());
+}
 
 std::string InputLine(uint16_t maxLen, bool upperCase) {
   DriverStateRecord& d = DriverState;
@@ -197,6 +201,12 @@ std::string TimeLeftText() {
   auto two = [](int64_t n) { return TwoDigits(static_cast<int32_t>(n)); };
   return (DriverState.TimeLeft < 0 ? "-" : "") + two(t / 3600) + ":" + two(t % 3600 / 60) + ":" +
          two(t % 60);
+}
+
+void InactivityBells() {
+  SendRaw("\a\a");
+  plat::Pc().Delay(500);
+  SendRaw("\a");
 }
 
 void InactivityExit() {

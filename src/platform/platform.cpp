@@ -50,7 +50,16 @@ Link& Platform::Fossil(int port) {
   return noLink_;
 }
 
-void Platform::AttachLink(std::unique_ptr<Link> link) { link_ = std::move(link); }
+void Platform::AttachLink(std::unique_ptr<Link> link) {
+  link_ = std::move(link);
+  hangUpSeen_ = false;
+}
+
+bool Platform::HangUpUnseen() {
+  if (hangUpSeen_ || !link_ || link_->Carrier()) return false;
+  hangUpSeen_ = true;
+  return true;
+}
 
 int Platform::IdleTimeoutMs(int maxMs) {
   int64_t wait = maxMs >= 0 ? maxMs : kNoDeadline;

@@ -89,12 +89,16 @@ class Platform {
   // and the registered moments forgotten once it has slept.
   int IdleTimeoutMs(int maxMs);
   void IdleDone() { wakeBy_ = kNoDeadline; }
+  // True once, for the first wait after the link lost its carrier (also to a read or a write
+  // before the wait): a hang-up wakes a wait whoever learnt of it.
+  bool HangUpUnseen();
 
  private:
   friend void InstallPlatform(Platform* platform);
   Platform* previous_ = nullptr;  // the one in use before this was installed
   static constexpr int64_t kNoDeadline = INT64_MAX;
   int64_t wakeBy_ = kNoDeadline;
+  bool hangUpSeen_ = false;
 };
 
 // The platform in use; std::logic_error when none is installed.

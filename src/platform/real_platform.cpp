@@ -164,6 +164,7 @@ void RealPlatform::Idle(int maxMs) {
   Flush();
   const int timeoutMs = IdleTimeoutMs(maxMs);
   IdleDone();
+  if (HangUpUnseen()) return;
   if (terminalKeyboard_ && terminalKeyboard_->HasBufferedKey()) return;
   struct pollfd fds[4];
   int n = 0, keyAt = -1, linkAt = -1, hangUpAt = -1, resizeAt = -1;
