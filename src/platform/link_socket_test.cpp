@@ -213,6 +213,7 @@ TEST(TelnetLink, ACallerWhoSendsRequestsAndNeverReadsIsLost) {
   int64_t start = LinkNowMs();
   while (link->Carrier() && LinkNowMs() - start < 5000) {
     (void)!write(p.caller, toggles.data(), toggles.size());
+    Await(*link, 1);  // the door's wait takes the requests in
     mostQueued = std::max(mostQueued, fd->Queued());
   }
   EXPECT_FALSE(link->Carrier());
