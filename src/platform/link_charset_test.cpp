@@ -62,7 +62,7 @@ std::string Taken(Link& link, std::size_t n) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (got.size() < n && std::chrono::steady_clock::now() < until) {
     if (link.DataReady()) got += static_cast<char>(link.Receive());
-    else usleep(1000);
+    else testing::Await(link, 1);
   }
   return got;
 }
