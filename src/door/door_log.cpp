@@ -23,12 +23,12 @@ std::string StampedLine(const std::string& text) {
 }
 
 // Writes text (whole lines) with one write at the end of the log, whose lock the caller holds,
-// and puts it on the disk. What a failed write left is cut off again.
-void WriteWhole(plat::DosFile& log, const std::string& text) {
+// and puts it on the disk when told to. What a failed write left is cut off again.
+void WriteWhole(plat::DosFile& log, const std::string& text, bool toDisk = true) {
   const int64_t size = log.Size();
   try {
     log.Write(text);
-    log.Sync();
+    if (toDisk) log.Sync();
   } catch (const plat::RunError&) {
     try {
       log.Truncate(size);
@@ -59,7 +59,9 @@ void StartLog() {
   if (log.Size() == 0)
     text = " " + ProgramName + " Logfile created on " + DateString() + " at " + TimeString24() +
            "\r\n" + std::string(kRuleWidth, '\xCD') + "\r\n";
-  WriteWhole(log, text + start);
+  // The start lines are not waited onto the disk: the caller is waiting for the title screen,
+  // and the first line of what the caller does is put there with them.
+  WriteWhole(log, text + start, false);
 }
 
 void LogLine(const std::string& text) {

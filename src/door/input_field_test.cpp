@@ -36,4 +36,11 @@ TEST_F(InputFieldTest, ChoicesIgnoreOtherKeysEnterAndExtendedKeys) {
   EXPECT_EQ(Shown(), "Sure? ");
 }
 
+TEST_F(InputFieldTest, KeySequencesAreNoPartOfAnAnswerOrAChoice) {
+  link_->Type("\x1b[Dal\x1b[1;5Cf\r");
+  EXPECT_EQ(InputField(20), "alf");
+  link_->Type("\x1bOA\x1b[By");  // cursor keys: O A and [ B are no letters to choose
+  EXPECT_EQ(ReadChoice("ABOY"), 'Y');
+}
+
 }  // namespace

@@ -73,6 +73,17 @@ TEST_F(EditLineTest, StoresControlCodesOnlyWhenAllowed) {
   }
 }
 
+// A terminal's cursor and function keys are one key each, ignored as a control code is, so no
+// "[A" reaches the note; where control codes are taken they are stored as typed.
+TEST_F(EditLineTest, KeySequencesAreIgnoredWhereControlCodesAre) {
+  const std::string keys = "ab\x1b[Dc\x1bOPd\x1b[11~\r";
+  for (int mode = 0; mode < 3; ++mode) {
+    Config.CtrlCodesAllowed = mode == 1;
+    DoorState.SecurityLevel = mode == 2 ? Config.SysopSecurity : 100;
+    EXPECT_EQ(Edit("", keys), mode == 0 ? "abcd" : "ab\x1b[Dc\x1bOPd\x1b[11~") << mode;
+  }
+}
+
 TEST_F(EditLineTest, TabsStopEveryEightColumnsUpToColumn72) {
   const struct {
     std::size_t before, after;

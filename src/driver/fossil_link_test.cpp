@@ -125,4 +125,15 @@ TEST_F(DriverTest, LostCarrierEndsWithoutWaitingForTheCaller) {
   EXPECT_EQ(screen().TextAttr(), 0x17);  // back to light grey at the end
 }
 
+// A program that found the line gone by its own test ends through DoorExit while the driver
+// still counts the caller on line: nothing is waited for on a line that is gone.
+TEST_F(DriverTest, DoorExitOnALineThatIsGoneDoesNotWait) {
+  OpenRemote();
+  link().DropCarrier();
+  const int64_t start = nowMs();
+  EXPECT_EQ(ExitCodeOf(DoorExit), 0);
+  EXPECT_EQ(nowMs() - start, 0);
+  EXPECT_EQ(link().Calls(), (Calls{"04", "1B"}));
+}
+
 }  // namespace
