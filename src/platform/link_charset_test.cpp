@@ -21,6 +21,7 @@ namespace {
 using namespace std::string_literals;
 using testing::ReadFor;
 using testing::ReadN;
+using testing::Received;
 using testing::WriteAll;
 
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03"s;
@@ -56,17 +57,6 @@ std::unique_ptr<Link> Open(const std::string& text, LinkOptions options) {
   return link;
 }
 
-// What the link hands the program, up to n bytes within a few seconds.
-std::string Taken(Link& link, std::size_t n) {
-  std::string got;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (got.size() < n && std::chrono::steady_clock::now() < until) {
-    if (link.DataReady()) got += static_cast<char>(link.Receive());
-    else testing::Await(link, 1);
-  }
-  return got;
-}
-
 TEST(LinkCharset, Utf8CallerOnARawSocketATelnetSocketAndStdio) {
   const std::string shown = "\xC4 caf\x82 \x01\x1b[0m\r\n";
   const std::string seen = "\u2500 caf\u00E9 \u263A\x1b[0m\r\n";
@@ -95,9 +85,9 @@ TEST(LinkCharset, Utf8CallerOnARawSocketATelnetSocketAndStdio) {
 
     // "café ☺", the é cut between two reads; a euro sign and a broken sequence vanish whole.
     WriteAll(pair.caller, "caf\xC3");
-    EXPECT_EQ(Taken(*link, 3), "caf");
+    EXPECT_EQ(Received(*link, 3), "caf");
     WriteAll(pair.caller, "\xA9 \xE2\x98\xBA\xE2\x82\xAC\x80!\r");
-    EXPECT_EQ(Taken(*link, 5), "\x82 \x01!\r");
+    EXPECT_EQ(Received(*link, 5), "\x82 \x01!\r");
   }
 }
 
@@ -120,7 +110,7 @@ TEST(LinkCharset, Cp437CallerGetsTheBytesOfToday) {
     WriteAll(pair.caller, all);
     std::string in = all;
     in[127] = 8;  // DEL is Backspace, as ever
-    EXPECT_EQ(Taken(*link, all.size()), in);
+    EXPECT_EQ(Received(*link, all.size()), in);
     EXPECT_EQ(said.lines.size(), given ? 1u : 0u);
   }
 }
@@ -209,7 +199,7 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
 
     // The key typed while the question was open is read in the set agreed.
     bool utf8 = std::string(c.said).find("UTF-8 (") != std::string::npos;
-    EXPECT_EQ(Taken(*link, utf8 ? 1 : 2), utf8 ? "\x82" : "\xC3\xA9");
+    EXPECT_EQ(Received(*link, utf8 ? 1 : 2), utf8 ? "\x82" : "\xC3\xA9");
     link->Transmit("\xC4");
     link->Flush();
     EXPECT_EQ(ReadFor(pair.caller, 50), utf8 ? "\u2500" : "\xC4");

@@ -17,9 +17,10 @@
 namespace plat {
 namespace {
 
-using testing::ReadFor;
 using testing::Await;
+using testing::ReadFor;
 using testing::ReadN;
+using testing::Received;
 using testing::WriteAll;
 
 // The door's standard input and output as two pipes; the test holds the caller's ends.
@@ -43,18 +44,6 @@ struct Pipes {
     fromDoor[0] = -1;
   }
 };
-
-// The n bytes the link takes in, or what came within ten seconds: a pseudo-terminal passes them
-// on in the kernel's own time, which on a loaded machine is not at once.
-std::string Received(Link& link, std::size_t n) {
-  std::string got;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (got.size() < n && std::chrono::steady_clock::now() < until) {
-    if (link.DataReady()) got += static_cast<char>(link.Receive());
-    else Await(link, 1);
-  }
-  return got;
-}
 
 TEST(StdioLink, PassesEveryByteBothWaysAndDelAsBackspace) {
   Pipes p;

@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/telnet_test_bytes.h"
+
 namespace plat {
 namespace {
 
 using namespace std::string_literals;
-
-// IAC and the commands, as they appear on the wire.
-#define IAC "\xFF"
-#define WILL "\xFB"
-#define WONT "\xFC"
-#define DO "\xFD"
-#define DONT "\xFE"
-#define SB "\xFA"
-#define SE "\xF0"
 
 TEST(TelnetCodec, OffersEchoAndSuppressGoAhead) {
   TelnetCodec codec;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/link.h"
@@ -56,6 +57,18 @@ inline void WriteAll(int fd, const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// The n bytes the link takes in, or what came within ten seconds: a pseudo-terminal passes them
+// on in the kernel's own time, which on a loaded machine is not at once.
+inline std::string Received(Link& link, std::size_t n) {
+  std::string got;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < n && std::chrono::steady_clock::now() < until) {
+    if (link.DataReady()) got += static_cast<char>(link.Receive());
+    else Await(link, 1);
+  }
+  return got;
 }
 
 }  // namespace plat::testing

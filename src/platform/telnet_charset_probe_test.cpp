@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/link_telnet_codec.h"
+#include "platform/telnet_test_bytes.h"
 
 namespace plat {
 namespace {
 
 using namespace std::string_literals;
 
-#define IAC "\xFF"
-#define WILL "\xFB"
-#define WONT "\xFC"
-#define DO "\xFD"
-#define DONT "\xFE"
-#define SB "\xFA"
-#define SE "\xF0"
 #define TTYPE "\x18"
 #define ENVIRON "\x27"
 #define CHARSET "\x2A"
