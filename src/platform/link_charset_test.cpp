@@ -25,7 +25,7 @@ using testing::Received;
 using testing::WriteAll;
 
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03"s;
-const std::string kAskingOffers = kOffers + "\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s;
+const std::string kQuestions = "\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s;
 
 struct SocketPair {
   int door = -1, caller = -1;
@@ -119,6 +119,7 @@ TEST(LinkCharset, Cp437CallerGetsTheBytesOfToday) {
 // it sees it. Typed keys may come along before the character set is agreed.
 struct Client {
   int fd;
+  std::string offers;  // what the door opens with
   std::string onOffers;
   std::vector<std::pair<std::string, std::string>> answers;  // (the door's question, answer)
   std::string heard;
@@ -131,7 +132,7 @@ struct Client {
       auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (std::chrono::steady_clock::now() < until) {
         heard += ReadFor(fd, 20);
-        if (!offered && heard.find(kAskingOffers) != std::string::npos) {
+        if (!offered && heard.find(offers) != std::string::npos) {
           offered = true;
           WriteAll(fd, onOffers);
         }
@@ -156,6 +157,7 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
     std::vector<std::pair<std::string, std::string>> answers;
     const char* said;
     bool waitsTheWholeSecond;
+    bool negotiated = false;  // the socket comes from a package that has negotiated on it
   } cases[] = {
       {"agrees to CHARSET UTF-8",
        "\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27\xC3\xA9"s,
@@ -170,6 +172,14 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
          "en_US.UTF-8\xFF\xF0"s}},
        "Caller character set: UTF-8 (auto: the client's LANG is en_US.UTF-8)",
        false},
+      {"on a socket the package negotiated, asked the questions alone",
+       "\xFF\xFE\x2A\xFF\xFC\x18\xFF\xFB\x27\xC3\xA9"s,
+       {{askLocale,
+         "\xFF\xFA\x27\x00\x03LC_CTYPE\x01"
+         "C.UTF-8\xFF\xF0"s}},
+       "Caller character set: UTF-8 (auto: the client's LC_CTYPE is C.UTF-8)",
+       false,
+       true},
       {"answers nothing",
        "\xC3\xA9",
        {},
@@ -184,13 +194,20 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
     options.charset = CallerCharset::kAuto;
     options.say = said.Say();
     auto start = std::chrono::steady_clock::now();
-    auto link = Open("telnet:" + std::to_string(pair.door), options);
-    ASSERT_TRUE(link);
-    Client client{pair.caller, c.onOffers, c.answers, {}, {}};
+    LinkSpec linkSpec;
+    linkSpec.kind = LinkKind::kTelnet;
+    linkSpec.fd = pair.door;
+    linkSpec.negotiated = c.negotiated;
+    std::string error;
+    auto link = MakeLink(linkSpec, options, &error);
+    ASSERT_TRUE(link) << error;
+    const std::string opening = c.negotiated ? kQuestions : kOffers + kQuestions;
+    Client client{pair.caller, opening, c.onOffers, c.answers, {}, {}};
     client.Start();
     ASSERT_TRUE(link->Init());
     auto took = std::chrono::steady_clock::now() - start;
     client.Join();
+    EXPECT_EQ(client.heard.substr(0, opening.size()), opening);
     EXPECT_EQ(said.lines, std::vector<std::string>{c.said});
     // A client that says nothing is waited for a second from the connection, no longer.
     if (c.waitsTheWholeSecond) {

@@ -57,7 +57,7 @@ void FdLink::SettleCharset() {
       pollfd p{inFd_, POLLIN, 0};
       int r = poll(&p, 1, static_cast<int>(left));
       if (r < 0 && errno != EINTR) break;
-      if (r > 0) Fill();  // the client's answers go out as they are read
+      if (r > 0) Polled(p.revents, 0);  // the client's answers go out as they are read
     }
     charset_ = probe ? probe->Choice() : CallerCharset::kCp437;
     expansion_ = charset_ == CallerCharset::kUtf8 ? 3 : 1;

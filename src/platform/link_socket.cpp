@@ -137,12 +137,13 @@ SocketLink::~SocketLink() { Close(); }
 
 void SocketLink::Connect(int fd, bool owned) {
   Attach(fd, fd, true, owned);
-  if (telnet_ && offers_) {
-    std::string offers;
-    telnet_->Start(offers);
-    QueueRaw(offers);
-    Flush();
-  }
+  if (!telnet_) return;
+  std::string offers;
+  if (offers_) telnet_->Start(offers);
+  else telnet_->Ask(offers);
+  if (offers.empty()) return;
+  QueueRaw(offers);
+  Flush();
 }
 
 void SocketLink::Decode(const uint8_t* data, std::size_t n, std::string& input) {

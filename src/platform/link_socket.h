@@ -22,7 +22,8 @@ class SocketLink : public FdLink {
  public:
   // fd < 0: nothing connected yet (see Connect). askCharset: a telnet link also asks the client
   // of its character set, for an auto character set. A telnet link sends its offers on
-  // connecting unless told that the options have been negotiated already (offers false).
+  // connecting unless told that the options have been negotiated already (offers false); the
+  // character-set questions go out in either case.
   SocketLink(int fd, bool owned, bool telnet, const std::string& what, bool askCharset = false,
              bool offers = true);
   ~SocketLink() override;

@@ -123,14 +123,15 @@ std::unique_ptr<FdLink> OpenInherited(const LinkSpec& linkSpec, const LinkOption
   bool telnet = linkSpec.kind == LinkKind::kTelnet;
   std::string peer = PeerText(linkSpec.fd);
   std::string what = telnet ? "telnet" : "socket";
-  // A socket the package has negotiated on gets no second round of offers, the character set
-  // questions included: the client's option states are the package's, and how every client
-  // takes a repeated WILL ECHO has not been shown. The codec still answers what the client asks
-  // and strips every command.
+  // A socket the package has negotiated on gets no second round of offers: the client's option
+  // states are the package's, and how every client takes a repeated WILL ECHO has not been
+  // shown. The codec still answers what the client asks and strips every command. An auto
+  // character set still asks its three questions, which only --charset=auto sends: an option
+  // the package has already agreed is not answered again and the question waits out its second.
   bool offers = !linkSpec.negotiated;
   return std::make_unique<SocketLink>(linkSpec.fd, false, telnet,
-                                      peer.empty() ? what : what + " " + peer,
-                                      offers && AsksCharset(options), offers);
+                                      peer.empty() ? what : what + " " + peer, AsksCharset(options),
+                                      offers);
 }
 
 std::unique_ptr<FdLink> OpenTcp(const LinkSpec& linkSpec, const LinkOptions&, std::string* error) {

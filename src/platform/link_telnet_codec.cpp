@@ -43,11 +43,16 @@ void TelnetCodec::Start(std::string& wire) {
   wire_ = &wire;
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
-  if (probe_) {
-    telnet_negotiate(telnet_, TELNET_WILL, TelnetCharsetProbe::kCharset);
-    telnet_negotiate(telnet_, TELNET_DO, TelnetCharsetProbe::kTtype);
-    telnet_negotiate(telnet_, TELNET_DO, TelnetCharsetProbe::kNewEnviron);
-  }
+  wire_ = nullptr;
+  Ask(wire);
+}
+
+void TelnetCodec::Ask(std::string& wire) {
+  if (!probe_) return;
+  wire_ = &wire;
+  telnet_negotiate(telnet_, TELNET_WILL, TelnetCharsetProbe::kCharset);
+  telnet_negotiate(telnet_, TELNET_DO, TelnetCharsetProbe::kTtype);
+  telnet_negotiate(telnet_, TELNET_DO, TelnetCharsetProbe::kNewEnviron);
   wire_ = nullptr;
 }
 

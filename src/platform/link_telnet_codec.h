@@ -39,6 +39,9 @@ class TelnetCodec {
 
   // The door's opening offers, appended to wire.
   void Start(std::string& wire);
+  // The character-set questions alone, appended to wire (nothing when the codec does not ask):
+  // for a client whose options a BBS package has negotiated already.
+  void Ask(std::string& wire);
   // Bytes from the caller: their data goes to input, answers to the client to wire.
   void Receive(const uint8_t* data, std::size_t n, std::string& input, std::string& wire);
   // Bytes the door sends, escaped, appended to wire.
