@@ -21,6 +21,7 @@ expected="./bin/brimconv
 ./share/doc/brimlet/README.md
 ./share/doc/brimlet/changelog.gz
 ./share/doc/brimlet/copyright
+./share/doc/brimlet/docs/bbs-setup.md
 ./share/doc/brimlet/example-home/Brimlet.Cfg
 ./share/doc/brimlet/example-home/Censor.Cfg
 ./share/doc/brimlet/example-home/alias.Cfg
