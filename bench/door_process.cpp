@@ -31,6 +31,7 @@ namespace {
 struct SharedCounts {
   std::atomic<uint64_t> calls;
   std::atomic<uint64_t> bytes;
+  std::atomic<uint64_t> reads;
 };
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -114,6 +115,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& home,
   if (countWrites) {
     env.push_back(std::string("LD_PRELOAD=") + BRIM_WRITE_COUNTER);
     env.push_back("BRIM_COUNT_FD=" + std::to_string(linkFd));
+    if (mode == LinkMode::kStdio) env.push_back("BRIM_COUNT_IN_FD=0");
     env.push_back("BRIM_COUNT_FILE=" + countPath_);
   }
   std::vector<std::string> args = {program, "/D:" + dropDir, linkSpec};
@@ -246,7 +248,7 @@ int64_t DoorProcess::PageFaults() const {
 
 WriteCounts DoorProcess::Counts() const {
   auto* c = static_cast<SharedCounts*>(counts_);
-  return {c->calls.load(), c->bytes.load()};
+  return {c->calls.load(), c->bytes.load(), c->reads.load()};
 }
 
 bool DoorProcess::Running() {
@@ -255,6 +257,12 @@ bool DoorProcess::Running() {
   siginfo_t info{};
   if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
   return info.si_pid != pid_;
+}
+
+void DoorProcess::HangUp() {
+  if (outFd_ >= 0 && outFd_ != inFd_) close(outFd_);
+  if (inFd_ >= 0) close(inFd_);
+  inFd_ = outFd_ = -1;
 }
 
 int DoorProcess::Finish(int timeoutMs, int64_t* totalCpuNs) {

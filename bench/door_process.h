@@ -16,6 +16,7 @@ std::string LinkModeName(LinkMode mode);
 
 struct WriteCounts {
   uint64_t calls = 0, bytes = 0;
+  uint64_t reads = 0;  // read calls on the link
 };
 
 class DoorProcess {
@@ -56,6 +57,8 @@ class DoorProcess {
   int64_t PageFaults() const;
   WriteCounts Counts() const;
 
+  // The caller hangs up: both of the caller's ends are closed, and nothing more is read.
+  void HangUp();
   // Closes the caller's end (the carrier drops) and waits for the door to end; the exit code
   // (or 128 + the signal), with the whole run's CPU time from wait4.
   int Finish(int timeoutMs, int64_t* totalCpuNs = nullptr);

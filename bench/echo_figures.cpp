@@ -112,7 +112,7 @@ void MeasureEcho(Report& report) {
   report.Add({"echo", "keystroke to echo in the editor, socket, median", median, "us", ref,
               "< 3 x plain", median < 3 * plainMedian});
   report.Add({"echo", "keystroke to echo in the editor, socket, p99", p99, "us", ref,
-              "< 1000 us and < 3 x plain", p99 < 1000 && p99 < 3 * plainP99});
+              "< 1000 us and <= 1.2 x plain", p99 < 1000 && p99 <= 1.2 * plainP99});
   report.Add({"echo", "door CPU per keystroke in the editor", cpuPerKeyUs, "us",
               "plain echo server: " + FormatValue(plainCpuUs) + " us (its wake-up, read and write)",
               "", std::nullopt});

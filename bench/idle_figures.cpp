@@ -80,17 +80,20 @@ void MeasureIdle(Report& report, int seconds) {
   waitpid(waker, nullptr, 0);
   for (Idler& idler : idlers) {
     Session& s = *idler.session;
-    std::string name = "CPU waiting " + std::to_string(seconds) + " s at the " +
-                       PlaceName(idler.place) + ", " + LinkModeName(idler.mode);
+    std::string name =
+        "CPU per minute waiting at the " + PlaceName(idler.place) + ", " + LinkModeName(idler.mode);
     if (!s.ok) {
       Unavailable(report, "idle", name, s.failure);
     } else {
-      double ms = Ms(s.door->CpuNs() - idler.cpuStart);
+      // Measured over `seconds`, given per minute.
+      double ms = Ms(s.door->CpuNs() - idler.cpuStart) * 60.0 / seconds;
       WriteCounts w = s.door->Counts();
-      std::string ref = "0 = blocked in poll(); waking 1/s: " + FormatValue(wakerMs) + " ms; " +
-                        std::to_string(w.calls - idler.writesStart.calls) + " writes, " +
-                        std::to_string(w.bytes - idler.writesStart.bytes) + " bytes meanwhile";
-      report.Add({"idle", name, ms, "ms", ref, "< 20 ms", ms < 20.0});
+      std::string ref =
+          "0 = blocked in poll(); waking 1/s: " + FormatValue(wakerMs * 60.0 / seconds) + " ms; " +
+          std::to_string(w.calls - idler.writesStart.calls) + " writes, " +
+          std::to_string(w.bytes - idler.writesStart.bytes) + " bytes in " +
+          std::to_string(seconds) + " s";
+      report.Add({"idle", name, ms, "ms", ref, "< 0.5 ms", ms < 0.5});
     }
     s.End();
   }

@@ -13,7 +13,7 @@ void MeasureProcesses(Report& report, const ProcessOptions& options) {
   };
   signal(SIGPIPE, SIG_IGN);
   if (!DoorBuilt()) {
-    for (const char* g : {"idle", "output", "echo", "charset", "startup", "concurrency"})
+    for (const char* g : {"idle", "output", "echo", "charset", "keys", "startup", "concurrency"})
       if (wanted(g)) Unavailable(report, g, "whole-process figures", DoorProgram() + " not built");
     return;
   }
@@ -21,6 +21,7 @@ void MeasureProcesses(Report& report, const ProcessOptions& options) {
   if (wanted("output")) MeasureOutput(report);
   if (wanted("echo")) MeasureEcho(report);
   if (wanted("charset")) MeasureCharset(report);
+  if (wanted("keys")) MeasureKeys(report);
   if (wanted("idle")) MeasureIdle(report, options.idleSeconds);
   if (wanted("concurrency")) MeasureConcurrency(report);
 }

@@ -31,6 +31,9 @@ void MeasureEcho(Report& report);
 void MeasureStartup(Report& report);
 // A UTF-8 caller beside a code page 437 one: echo in the editor and write calls per screen.
 void MeasureCharset(Report& report);
+// Link reads and writes per keystroke in the editor, a flood of keys on stdio beside a socket,
+// and the time from a hang-up to the door's end.
+void MeasureKeys(Report& report);
 // Notes saved by 1, 4 and 16 doors on one home directory, and every record checked.
 void MeasureConcurrency(Report& report);
 

@@ -74,12 +74,12 @@ void MeasureStartup(Report& report) {
                     FormatValue(libraries.cpuMs) + " ms; page faults " +
                     FormatValue(Median(faults)) + ", " + FormatValue(reference.faults) + ", " +
                     FormatValue(libraries.faults),
-                "< 5 ms", cpuMs < 5.0});
+                "< 2 ms", cpuMs < 2.0});
     report.Add({"startup", "peak resident memory at the title screen, " + LinkModeName(mode), rssMb,
                 "MB",
                 "/bin/true " + FormatValue(reference.rssKb / 1024.0) + " MB, its libraries alone " +
                     FormatValue(libraries.rssKb / 1024.0) + " MB",
-                "< 4 MB", rssMb < 4.0});
+                "< 2 MB", rssMb < 2.0});
   }
 }
 
