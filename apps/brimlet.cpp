@@ -11,7 +11,7 @@
 #include "platform/real_platform.h"
 
 int main(int argc, char** argv) {
-  InitCommonUnit();
+  InitCommonUnit();  // the identity, for --help and --version before the PC is made
   plat::CommandLine line;
   if (std::optional<int> answered = plat::AnswerCommandLine(argc, argv, DoorCommandLine(), &line)) {
     return *answered;

@@ -2,12 +2,12 @@
 // directory. Takes no arguments beyond --help and --version.
 #include "cfgutil/brimset_program.h"
 #include "common/common_unit.h"
-#include "driver/driver.h"
+#include "common/program_units.h"
 #include "platform/command_line.h"
 #include "platform/real_platform.h"
 
 int main(int argc, char** argv) {
-  InitCommonUnit();
+  InitCommonUnit();  // the identity, for --help and --version before the PC is made
   plat::CommandLine line;
   if (std::optional<int> answered =
           plat::AnswerCommandLine(argc, argv, BrimSetCommandLine(), &line)) {
@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   options.fullScreen = true;
   options.program = "brimset";
   return plat::RunOnRealPc(options, [] {
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
     RunBrimSet();
   });
 }

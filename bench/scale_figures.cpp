@@ -1,4 +1,5 @@
 #include "scale_figures.h"
+#include "common/program_units.h"
 
 #include <algorithm>
 #include <array>
@@ -54,8 +55,7 @@ ScaleTimes TimeOneSize(const BenchHome& home) {
     // The prompt is written in class colours, so it stands whole on the local screen only.
     pc.simKeyboard().When("To Continue", "\r");
     ResetDoorState();
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
     DoorOptions options;
     options.args = {"/D:" + home.DropDir()};
     DoorStartup(options, nullptr);
@@ -74,8 +74,7 @@ ScaleTimes TimeOneSize(const BenchHome& home) {
     // BrimSet's reader: a long run of page steps, less the reader's opening and closing.
     plat::SimPlatform pc;
     pc.dos().SetCurrentDir(home.Dir());
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
     Config.DatabaseFile = home.config().DatabaseFile;
     auto readerRun = [&](int steps) {
       pc.simKeyboard().Type(std::string(static_cast<std::size_t>(steps), '>') + "\x1b");

@@ -8,6 +8,7 @@
 #include "common/common_unit.h"
 #include "common/config.h"
 #include "common/pipe_codes.h"
+#include "common/program_units.h"
 #include "common/styled_writer.h"
 #include "driver/driver.h"
 #include "platform/sim_platform.h"
@@ -29,8 +30,7 @@ struct OpenDoor {
   OpenDoor() {
     // The virtual clock runs on through every fixed wait of millions of iterations.
     pc.SetTimeLimitMs(INT64_MAX / 2);
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
     Config.PipeCodes = 1;
     pc.simLink();
     OpenLink(1, 38400, 38400, "John Doe", "John Doe", 3600, EmuAnsi, 0);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/program_units.h"
 #include "driver/driver.h"
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
@@ -15,7 +16,7 @@ struct DriverSession {
   explicit DriverSession(bool remote = true) {
     // A wait that never ends is a fault: it shows as an uncaught exception, not a hang.
     pc.SetTimeLimitMs(24LL * 3600 * 1000);
-    DriverStartup();
+    StartUnits();
     OpenLink(1, remote ? 38400 : 0, 0, "Fuzz Caller", "Fuzz", 3600, EmuAnsi, 25);
   }
 };

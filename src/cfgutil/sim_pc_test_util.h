@@ -11,13 +11,14 @@
 
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
+#include "common/program_units.h"
 #include "platform/sim_platform.h"
 #include "support/temp_dir.h"
 
 class SimPcTest : public ::testing::Test {
  protected:
   SimPcTest() {
-    InitCommonUnit();
+    StartUnits();
     InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
   }

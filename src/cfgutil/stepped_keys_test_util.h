@@ -14,6 +14,7 @@
 
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
+#include "common/program_units.h"
 #include "platform/sim_platform.h"
 #include "support/temp_dir.h"
 
@@ -40,7 +41,7 @@ class SteppedPc : public plat::SimPlatform {
 class SteppedPcDirTest : public ::testing::Test {
  protected:
   SteppedPcDirTest() {
-    InitCommonUnit();
+    StartUnits();
     InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
     pc_.dos().SetCurrentDir(dir_);

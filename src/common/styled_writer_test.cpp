@@ -4,6 +4,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/program_units.h"
 #include "common/rules.h"
 #include "driver/driver.h"
 #include "platform/errors.h"
@@ -16,8 +17,7 @@ class CallerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     link_ = &pc_.simLink();
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
     OpenLink(1, 38400, 38400, "Ada Lovelace", "", 60, EmuAnsi, 0);
     link_->ClearSent();
   }

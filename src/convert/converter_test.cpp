@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "common/common_unit.h"
+#include "common/program_units.h"
 #include "driver/driver.h"
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
@@ -39,8 +40,7 @@ class ConverterTest : public ::testing::Test {
   void SetUp() override {
     pc_.dos().SetCurrentDir(dir_);
     pc_.screen().SetStreamSink(&sink_);
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
   }
   void TearDown() override { pc_.screen().SetStreamSink(nullptr); }
   std::string Contents(const std::string& name) const {

@@ -3,6 +3,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/program_units.h"
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_state.h"
@@ -19,8 +20,7 @@ class DoorChecks : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetDoorState();
-    DriverStartup();
-    InitCommonUnit();
+    StartUnits();
     Config = DefaultConfigRecord("Brimlet", "0.60", "test");
     DoorStateRecord& d = DoorState;
     d.FullName = "John Doe";

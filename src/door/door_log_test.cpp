@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/common_unit.h"
+#include "common/program_units.h"
 #include "door/door_state.h"
 #include "door/door_test_util.h"
 #include "platform/errors.h"
@@ -37,7 +38,7 @@ TEST(DoorLog, FirstRunWritesTheHeadThenEveryRunItsStartLines) {
 
 // The log of a caller of that name in the run's home directory, started by hand.
 void StartLogOf(const DoorRun& run, const std::string& fullName) {
-  InitCommonUnit();
+  StartUnits();
   ResetDoorState();
   DoorState.HomeDir = run.home() + "/";
   DoorState.FullName = fullName;
@@ -91,7 +92,7 @@ TEST(DoorLog, NodesStartingAtOnceWriteOneHeadAndWholeLines) {
   DoorRun run;
   constexpr int kNodes = 8, kLines = 40;
   EXPECT_TRUE(door_test::RunNodes(kNodes, [&](int node) {
-    InitCommonUnit();
+    StartUnits();
     ResetDoorState();
     DoorState.HomeDir = run.home() + "/";
     DoorState.FullName = "Node" + std::to_string(node) + std::string(150, 'x');

@@ -1,6 +1,7 @@
 #include "door/door_main.h"
 
 #include "common/common_unit.h"
+#include "common/program_units.h"
 #include "door/door_state.h"
 #include "door/main_menu.h"
 #include "driver/driver.h"
@@ -8,8 +9,7 @@
 
 void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   ResetDoorState();
-  DriverStartup();
-  InitCommonUnit();
+  StartUnits();
   DoorStartup(options, callerKnown);
   RunMainMenu();
 }

@@ -28,9 +28,8 @@
 namespace door_test {
 
 // The door's state as start-up leaves it for a remote ANSI caller on COM1 below sysop level,
-// with the default configuration.
+// with the default configuration; the units have been started (StartUnits).
 inline void StartRemoteCaller() {
-  InitCommonUnit();
   Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
   ResetDoorState();
   DoorState.FullName = "John Doe";

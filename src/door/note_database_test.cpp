@@ -10,6 +10,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/program_units.h"
 #include "door/door_state.h"
 #include "door/door_test_util.h"
 
@@ -20,7 +21,7 @@ using door_test::DoorRun;
 class NoteDatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitCommonUnit();
+    StartUnits();
     ResetDoorState();
     DoorState.HomeDir = run_.home() + "/";
     Config.DatabaseFile = "NOTES.DAT";

@@ -14,6 +14,7 @@
 
 #include "common/common_unit.h"
 #include "common/config.h"
+#include "common/program_units.h"
 #include "common/styled_writer.h"
 #include "common/time_texts.h"
 #include "door/door_log.h"
@@ -29,7 +30,7 @@ class NoteScenario : public ::testing::Test {
   void SetUp() override {
     pc_.dos().SetCurrentDir(dir_);
     AttachCaller();
-    DriverStartup();
+    StartUnits();
     door_test::StartRemoteCaller();
     DoorState.HomeDir = dir_ + "/";
     DoorState.FirstName = "John";

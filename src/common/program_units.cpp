@@ -1,0 +1,11 @@
+#include "common/program_units.h"
+
+#include "common/common_unit.h"
+#include "driver/driver.h"
+#include "platform/platform.h"
+
+void StartUnits() {
+  plat::Pc();  // a clear error, before any unit starts, when there is no platform
+  DriverStartup();
+  InitCommonUnit();
+}
