@@ -15,6 +15,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "support/door_session.h"
 
@@ -260,47 +265,64 @@ TEST(DoorLinks, AHungUpTerminalIsALostCarrier) {
   EXPECT_LT(Ms() - start_ms, kPromptlyMs);
 }
 
-// A caller who disconnects at a waiting point ends the door promptly, whatever the link.
-struct DropCase {
+// A caller who disconnects at a waiting point ends the door promptly, whatever the link: every
+// link kind at every waiting point.
+struct DropLink {
   const char* name;
-  const char* link;
-  std::vector<std::pair<std::string, std::string>> steps;  // after the title: wait for, then type
+  const char* spec;
+  std::string enter;  // how the caller's terminal sends Enter on this link
+};
+
+struct WaitingPoint {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> steps;  // after the title: wait for, then
+                                                           // type ("\r" is the link's Enter)
   bool inEditor = false;
   std::string waiting;  // what the door shows last before it waits (empty: the title's prompt)
 };
 
-class DropTheLine : public ::testing::TestWithParam<DropCase> {};
+void PrintTo(const DropLink& link, std::ostream* out) { *out << link.spec; }
+void PrintTo(const WaitingPoint& point, std::ostream* out) { *out << point.name; }
+
+// The keys with every Enter as the link sends it.
+std::string OnLink(const DropLink& link, const std::string& keys) {
+  std::string sent;
+  for (char c : keys) sent += c == '\r' ? link.enter : std::string(1, c);
+  return sent;
+}
+
+class DropTheLine : public ::testing::TestWithParam<std::tuple<DropLink, WaitingPoint>> {};
 
 TEST_P(DropTheLine, EndsTheDoorPromptly) {
-  const DropCase& c = GetParam();
+  const auto& [link, point] = GetParam();
   DoorHome home;
   WriteCurrentNote(home, "a note");
   DoorProcess door;
   std::unique_ptr<CallerEnd> caller;
   SocketPair pair;
   int toDoor[2] = {-1, -1}, fromDoor[2] = {-1, -1};
-  bool stdio = std::string(c.link) == "stdio";
+  bool stdio = std::string(link.spec) == "stdio";
   if (stdio) {
     ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
-    ASSERT_TRUE(door.Start(home, Via(c.link, {{0, toDoor[0]}, {1, fromDoor[1]}})));
+    ASSERT_TRUE(door.Start(home, Via(link.spec, {{0, toDoor[0]}, {1, fromDoor[1]}})));
     close(toDoor[0]);
     close(fromDoor[1]);
     caller = std::make_unique<CallerEnd>(fromDoor[0], toDoor[1]);
   } else {
-    ASSERT_TRUE(door.Start(home, Via(c.link, {{3, pair.door}})));
+    ASSERT_TRUE(door.Start(home, Via(link.spec, {{3, pair.door}})));
     pair.HandedOver();
     caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
   }
   ASSERT_TRUE(caller->WaitFor(kTitlePrompt)) << door.Err();
-  for (const auto& [text, keys] : c.steps) {
+  for (const auto& [text, keys] : point.steps) {
     if (!text.empty()) {
       ASSERT_TRUE(caller->WaitFor(text)) << caller->Plain();
     }
-    caller->Send(keys);
+    caller->Send(OnLink(link, keys));
   }
-  if (!c.waiting.empty()) {
-    ASSERT_TRUE(caller->WaitFor(c.waiting)) << caller->Plain();
+  if (!point.waiting.empty()) {
+    ASSERT_TRUE(caller->WaitFor(point.waiting)) << caller->Plain();
   }
   int64_t start = Ms();
   if (stdio) {
@@ -312,7 +334,7 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
   }
   // Inside the note editor a loss may also be caught by the editor's own test (exit code 5).
   int code = door.Wait(kPatienceMs);
-  EXPECT_TRUE(code == 0 || (c.inEditor && code == 5)) << code << door.Err();
+  EXPECT_TRUE(code == 0 || (point.inEditor && code == 5)) << code << door.Err();
   EXPECT_LT(Ms() - start, kPromptlyMs);
   // Nothing half-done is left: the one note there was, and a log of whole lines.
   EXPECT_EQ(home.Read("BRIMLET.DAT").size(), 4109u);
@@ -323,54 +345,26 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
 
 INSTANTIATE_TEST_SUITE_P(
     DoorLinks, DropTheLine,
-    ::testing::Values(
-        DropCase{"TelnetTitle", "telnet:3", {}, false, ""},
-        DropCase{"TelnetMenu", "telnet:3", {{"", "\r\0"s}}, false, kMenuPrompt},
-        DropCase{"TelnetHangUpQuestion",
-                 "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "L"}},
-                 false,
-                 kHangUpPrompt},
-        DropCase{"TelnetNoteDisplay",
-                 "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "R"}},
-                 false,
-                 kNotePrompt},
-        DropCase{"StdioTitle", "stdio", {}, false, ""},
-        DropCase{"StdioMenu", "stdio", {{"", "\r"}}, false, kMenuPrompt},
-        DropCase{
-            "StdioHangUpQuestion", "stdio", {{"", "\r"}, {kMenuPrompt, "L"}}, false, kHangUpPrompt},
-        DropCase{"StdioNoteDisplay", "stdio", {{"", "\r"}, {kMenuPrompt, "R"}}, false, kNotePrompt},
-        DropCase{"TelnetEditorLine",
-                 "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
-                 true,
-                 "ab"},
-        DropCase{"TelnetSavePrompt",
-                 "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}},
-                 true,
-                 kSavePrompt},
-        DropCase{"TelnetAliasQuestion",
-                 "telnet:3",
-                 {{"", "\r\0"s}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\0\r\0"s}, {kSavePrompt, "Y"}},
-                 false,
-                 kAliasPrompt},
-        DropCase{"StdioEditorLine",
-                 "stdio",
-                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}},
-                 true,
-                 "ab"},
-        DropCase{"StdioSavePrompt",
-                 "stdio",
-                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}},
-                 true,
-                 kSavePrompt},
-        DropCase{"StdioAliasQuestion",
-                 "stdio",
-                 {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}, {kSavePrompt, "Y"}},
-                 false,
-                 kAliasPrompt}),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(DropLink{"Telnet", "telnet:3", "\r\0"s},
+                          DropLink{"Stdio", "stdio", "\r"}),
+        ::testing::Values(
+            WaitingPoint{"Title", {}, false, ""},
+            WaitingPoint{"Menu", {{"", "\r"}}, false, kMenuPrompt},
+            WaitingPoint{"HangUpQuestion", {{"", "\r"}, {kMenuPrompt, "L"}}, false, kHangUpPrompt},
+            WaitingPoint{"NoteDisplay", {{"", "\r"}, {kMenuPrompt, "R"}}, false, kNotePrompt},
+            WaitingPoint{
+                "EditorLine", {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "ab"}}, true, "ab"},
+            WaitingPoint{"SavePrompt",
+                         {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}},
+                         true,
+                         kSavePrompt},
+            WaitingPoint{"AliasQuestion",
+                         {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}, {kSavePrompt, "Y"}},
+                         false,
+                         kAliasPrompt})),
+    [](const ::testing::TestParamInfo<DropTheLine::ParamType>& info) {
+      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 }  // namespace
