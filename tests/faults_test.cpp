@@ -11,6 +11,9 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "formats/config_record.h"
 #include "formats/locked_user_record.h"
@@ -337,55 +340,72 @@ TEST_F(FaultsTest, DatabaseThatIsADirectoryStopsTheSave) {
 // their fields, a number line that is no number is the run-time error of a bad number, and a
 // file that is not there or not whole is refused with the door's message; nothing of it may
 // crash the door or reach the log uncut.
-TEST_F(FaultsTest, BadDropFilesAreCutOrRefused) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
-  auto lines = [](std::vector<std::string> replaced) {
-    std::vector<std::string> l = {"TEST BBS",         "SYSOP", "NAME", "COM1",
-                                  "38400 BAUD,N,8,1", "0",     "JOHN", "DOE",
-                                  "NEW YORK, NY",     "1",     "50",   "45"};
-    for (std::size_t i = 0; i < replaced.size(); ++i)
-      if (!replaced[i].empty()) l[i] = replaced[i];
-    std::string text;
-    for (const std::string& line : l) text += line + "\r\n";
-    return text;
-  };
-  const std::string longName(10000, 'Q');
-  const std::string digits(300, '9');
-  const struct {
-    const char* what;
-    std::string content;
-    int exitCode;
-    std::string said;    // on stderr, where the headless door's local lines go
-    std::string logged;  // in the log's "ran" line; empty when the door stops before the log
-  } cases[] = {
-      {"10,000-byte name", lines({"", "", "", "", "", "", longName}), 0, "",
-       "Q" + std::string(59, 'q') + " ran Brimlet"},
-      {"NUL and 0xFF", lines({"", "", "", "", "", "", "J\0\xFF"s, "\xFF"}), 0, "",
-       ": J\xFF \xFF ran Brimlet"},  // the log holds no control byte
-      {"no line ends", std::string(200, 'x'), 0, "It holds 1 lines; the door needs all 12", ""},
-      {"hundreds of digits",
-       lines({"", "", "", "", digits, "", "", "", "", digits, digits, digits}), 0, "",
-       ": John Doe ran Brimlet"},
-      {"number line no number", lines({"", "", "", "", "", "", "", "", "", "", longName}), 106,
-       "Runtime error 106: Invalid numeric format (", ""},
-  };
-  for (const auto& c : cases) {
-    Put("DORINFO1.DEF", c.content);
-    fs::remove(Path("Brimlet.log"));
-    ProcessResult r = RunDoor();
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err;
-    if (!c.said.empty()) {
-      EXPECT_NE(r.err.find(c.said), std::string::npos) << c.what << ": " << r.err;
-    }
-    if (c.logged.empty()) {
-      EXPECT_FALSE(fs::exists(Path("Brimlet.log"))) << c.what;
-    } else {
-      EXPECT_NE(Read("Brimlet.log").find(c.logged), std::string::npos)
-          << c.what << ": " << Read("Brimlet.log");
-    }
-    EXPECT_EQ(Read("DORINFO1.DEF"), c.content) << "the door never changes a drop file";
-  }
+struct BadDropFile {
+  const char* name;
+  std::string content;
+  int exitCode;
+  std::string said;    // on stderr, where the headless door's local lines go
+  std::string logged;  // in the log's "ran" line; empty when the door stops before the log
+};
 
+void PrintTo(const BadDropFile& c, std::ostream* out) { *out << c.name; }
+
+// A whole DORINFO1.DEF with the lines given (an empty one keeps the usual line).
+std::string DropFileLines(std::vector<std::string> replaced) {
+  std::vector<std::string> l = {"TEST BBS",         "SYSOP", "NAME", "COM1",
+                                "38400 BAUD,N,8,1", "0",     "JOHN", "DOE",
+                                "NEW YORK, NY",     "1",     "50",   "45"};
+  for (std::size_t i = 0; i < replaced.size(); ++i)
+    if (!replaced[i].empty()) l[i] = replaced[i];
+  std::string text;
+  for (const std::string& line : l) text += line + "\r\n";
+  return text;
+}
+
+class FaultsBadDropFileTest : public FaultsTest,
+                              public ::testing::WithParamInterface<BadDropFile> {};
+
+TEST_P(FaultsBadDropFileTest, IsCutOrRefused) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  const BadDropFile& c = GetParam();
+  Put("DORINFO1.DEF", c.content);
+  ProcessResult r = RunDoor();
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  if (!c.said.empty()) {
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  if (c.logged.empty()) {
+    EXPECT_FALSE(fs::exists(Path("Brimlet.log")));
+  } else {
+    EXPECT_NE(Read("Brimlet.log").find(c.logged), std::string::npos) << Read("Brimlet.log");
+  }
+  EXPECT_EQ(Read("DORINFO1.DEF"), c.content) << "the door never changes a drop file";
+}
+
+const std::string kLongName(10000, 'Q');
+const std::string kDigits(300, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    DropFiles, FaultsBadDropFileTest,
+    ::testing::Values(
+        BadDropFile{"LongName", DropFileLines({"", "", "", "", "", "", kLongName}), 0, "",
+                    "Q" + std::string(59, 'q') + " ran Brimlet"},
+        // the log holds no control byte
+        BadDropFile{"NulAndFF", DropFileLines({"", "", "", "", "", "", "J\0\xFF"s, "\xFF"}), 0, "",
+                    ": J\xFF \xFF ran Brimlet"},
+        BadDropFile{"NoLineEnds", std::string(200, 'x'), 0,
+                    "It holds 1 lines; the door needs all 12", ""},
+        BadDropFile{
+            "HundredsOfDigits",
+            DropFileLines({"", "", "", "", kDigits, "", "", "", "", kDigits, kDigits, kDigits}), 0,
+            "", ": John Doe ran Brimlet"},
+        BadDropFile{"NumberLineNoNumber",
+                    DropFileLines({"", "", "", "", "", "", "", "", "", "", kLongName}), 106,
+                    "Runtime error 106: Invalid numeric format (", ""}),
+    [](const ::testing::TestParamInfo<BadDropFile>& info) { return std::string(info.param.name); });
+
+TEST_F(FaultsTest, ADropFileThatIsADirectoryIsNotThere) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   fs::remove(Path("DORINFO1.DEF"));
   fs::create_directory(Path("DORINFO1.DEF"));
   ProcessResult r = RunDoor();
