@@ -47,7 +47,7 @@ TEST(DoorPaths, DropDirectoryParameter) {
   }
 }
 
-TEST(DropFiles, NamesLocationAndNumbers) {
+TEST(DropFileFields, NamesLocationAndNumbers) {
   EXPECT_EQ(NormaliseName("JOHN"), "John");
   EXPECT_EQ(NormaliseName("o'REILLY"), "O'reilly");
   EXPECT_EQ(NormaliseName("McDONALD"), "Mcdonald");

@@ -6,6 +6,8 @@
 
 namespace {
 
+class AnsiInterpreterTest : public DriverTest {};
+
 const std::string kEsc = "\x1b";
 
 TEST(AnsiNumber, ReadsWholeDecimalsAndSaturates) {
@@ -26,7 +28,7 @@ TEST(AnsiNumber, ReadsWholeDecimalsAndSaturates) {
   EXPECT_EQ(AnsiNumber(std::string(500, '9')), 2147483647);
 }
 
-TEST_F(DriverTest, DisplayTextMovesTheLocalCursor) {
+TEST_F(AnsiInterpreterTest, DisplayTextMovesTheLocalCursor) {
   OpenRemote();
   struct Case {
     int x, y;
@@ -60,7 +62,7 @@ TEST_F(DriverTest, DisplayTextMovesTheLocalCursor) {
   }
 }
 
-TEST_F(DriverTest, DisplayTextSavesAndRestoresTheCursor) {
+TEST_F(AnsiInterpreterTest, DisplayTextSavesAndRestoresTheCursor) {
   OpenLocal();
   DisplayText("\x1b[4;9H\x1b[s\x1b[20;1Hab\x1b[u*", 0);
   EXPECT_EQ(screen().CharAt(9, 4), '*');
@@ -69,7 +71,7 @@ TEST_F(DriverTest, DisplayTextSavesAndRestoresTheCursor) {
   EXPECT_EQ(DriverState.SavedCursorY, 4);
 }
 
-TEST_F(DriverTest, DisplayTextSetsTheLocalColour) {
+TEST_F(AnsiInterpreterTest, DisplayTextSetsTheLocalColour) {
   OpenRemote();
   struct Step {
     std::string seq;
@@ -104,7 +106,7 @@ TEST_F(DriverTest, DisplayTextSetsTheLocalColour) {
   EXPECT_EQ(screen().TextAttr(), 0x1E);
 }
 
-TEST_F(DriverTest, DisplayTextShowsWhatIsNoSequence) {
+TEST_F(AnsiInterpreterTest, DisplayTextShowsWhatIsNoSequence) {
   OpenRemote();
   struct Case {
     std::string text, shown;
@@ -129,7 +131,7 @@ TEST_F(DriverTest, DisplayTextShowsWhatIsNoSequence) {
   }
 }
 
-TEST_F(DriverTest, DisplayTextNeedsAnAnsiCaller) {
+TEST_F(AnsiInterpreterTest, DisplayTextNeedsAnAnsiCaller) {
   for (int emulation : {0, 2, 7}) {
     DriverStartup();
     OpenRemote(0, 3600, static_cast<uint8_t>(emulation));
@@ -142,7 +144,7 @@ TEST_F(DriverTest, DisplayTextNeedsAnAnsiCaller) {
   }
 }
 
-TEST_F(DriverTest, DisplayTextTakesAnyBytes) {
+TEST_F(AnsiInterpreterTest, DisplayTextTakesAnyBytes) {
   OpenRemote();
   std::mt19937 rng(7);
   const std::string alphabet = std::string("\x1b[;0123456789ABCDHJKfmsu?\r\n\b\a\xff", 31);

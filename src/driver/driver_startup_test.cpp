@@ -3,6 +3,8 @@
 
 namespace {
 
+class DriverStartupTest : public DriverTest {};
+
 struct DetectCase {
   const char* name;
   SystemAnswers answers;
@@ -51,7 +53,7 @@ TEST(SystemDetect, FirstAnsweringTestDecides) {
   EXPECT_EQ(DriverState.DesqviewWindow, 0);
 }
 
-TEST_F(DriverTest, StartupAnswersFromThePlatformAndSetsTheDefaults) {
+TEST_F(DriverStartupTest, StartupAnswersFromThePlatformAndSetsTheDefaults) {
   EXPECT_EQ(DriverState.SystemVersion, "DOS v6.22");
   EXPECT_EQ(DriverState.Multitasker, MtNone);
   EXPECT_FALSE(DriverState.ShareLoaded);
@@ -73,7 +75,7 @@ TEST_F(DriverTest, StartupAnswersFromThePlatformAndSetsTheDefaults) {
   EXPECT_EQ(DriverState.OnCarrierLost, &LostCarrierExit);
 }
 
-TEST_F(DriverTest, StartupForgetsThePreviousRun) {
+TEST_F(DriverStartupTest, StartupForgetsThePreviousRun) {
   OpenLocal();
   DriverState.CallerName = "Someone";
   DriverState.FossilIdent = "old";
@@ -106,7 +108,7 @@ TEST(CreditBanner, ShowsOnlyWhileTheRightShiftIsHeld) {
   }
 }
 
-TEST_F(DriverTest, BeforeOpenLinkEveryOperationLeavesTheScreenAlone) {
+TEST_F(DriverStartupTest, BeforeOpenLinkEveryOperationLeavesTheScreenAlone) {
   const std::pair<const char*, std::function<void()>> ops[] = {
       {"SendRaw", [] { SendRaw("abc"); }},
       {"SendLine", [] { SendLine("abc", 2); }},
@@ -140,7 +142,7 @@ TEST(DosClockSeconds, CountsSecondsWithoutLeapDays) {
             DosClockSeconds({1996, 1, 1, 0, 0, 0}));
 }
 
-TEST_F(DriverTest, ClockSecondsIgnoresTheCalendarBeingSet) {
+TEST_F(DriverStartupTest, ClockSecondsIgnoresTheCalendarBeingSet) {
   const int32_t before = ClockSeconds();
   pc.simClock().Set({1990, 1, 1, 0, 0, 0});
   pc.simClock().Advance(2500);

@@ -1,5 +1,6 @@
 #pragma once
-// A freshly started driver on a simulated PC, for the driver's scenario tests.
+// A freshly started driver on a simulated PC, for the driver's scenario tests. Each test file
+// names a fixture of its own after it (class FossilLinkTest : public DriverTest {}).
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -2,9 +2,11 @@
 
 namespace {
 
+class FossilLinkTest : public DriverTest {};
+
 using Calls = std::vector<std::string>;
 
-TEST_F(DriverTest, OpenLinkTakesTheCallersSettings) {
+TEST_F(FossilLinkTest, OpenLinkTakesTheCallersSettings) {
   struct Case {
     int32_t port, timeLeft, expectPort, expectTime;
   };
@@ -26,7 +28,7 @@ TEST_F(DriverTest, OpenLinkTakesTheCallersSettings) {
   }
 }
 
-TEST_F(DriverTest, LocalOpenMakesNoFossilCallAndDoesNotPause) {
+TEST_F(FossilLinkTest, LocalOpenMakesNoFossilCallAndDoesNotPause) {
   link();
   OpenLocal(25);
   EXPECT_TRUE(DriverState.Online);
@@ -38,7 +40,7 @@ TEST_F(DriverTest, LocalOpenMakesNoFossilCallAndDoesNotPause) {
   EXPECT_EQ(Cells(49, 25, 5), "Local");  // the status line, and no link messages
 }
 
-TEST_F(DriverTest, RemoteOpenInitialisesTheFossilAndShowsItsName) {
+TEST_F(FossilLinkTest, RemoteOpenInitialisesTheFossilAndShowsItsName) {
   link().SetInfo({5, 3, std::string("X00 FOSSIL\0junk", 15)});
   DriverState.OnLinkOpen = [] { DriverState.CallerName = "hook ran"; };
   OpenLink(1, 2400, 2400, "John Smith", "John Smith", 3600, EmuAnsi, 0);
@@ -55,7 +57,7 @@ TEST_F(DriverTest, RemoteOpenInitialisesTheFossilAndShowsItsName) {
   EXPECT_EQ(link().Sent(), "");
 }
 
-TEST_F(DriverTest, NoFossilLeavesTheDriverOpenWithAnError) {
+TEST_F(FossilLinkTest, NoFossilLeavesTheDriverOpenWithAnError) {
   link().SetAnswersFossil(false);
   OpenLink(1, 2400, 2400, "John Smith", "John Smith", 3600, EmuAnsi, 25);
   EXPECT_EQ(DriverState.DriverError, ErrNoFossil);
@@ -66,7 +68,7 @@ TEST_F(DriverTest, NoFossilLeavesTheDriverOpenWithAnError) {
   EXPECT_EQ(Cells(50, 25, 4), "2400");
 }
 
-TEST_F(DriverTest, LinkCallsGoToTheFossilOnlyWithARate) {
+TEST_F(FossilLinkTest, LinkCallsGoToTheFossilOnlyWithARate) {
   OpenRemote();
   screen().Write("x");
   pc.simKeyboard().Type("abc");
@@ -87,7 +89,7 @@ TEST_F(DriverTest, LinkCallsGoToTheFossilOnlyWithARate) {
   EXPECT_EQ(link().Calls().size(), 4u);
 }
 
-TEST_F(DriverTest, DoorExitDrainsThenDeinitialisesAndClearsTheStatusRows) {
+TEST_F(FossilLinkTest, DoorExitDrainsThenDeinitialisesAndClearsTheStatusRows) {
   static int shutdowns;
   shutdowns = 0;
   DriverState.ShowIdentLine = true;
@@ -107,7 +109,7 @@ TEST_F(DriverTest, DoorExitDrainsThenDeinitialisesAndClearsTheStatusRows) {
   }
 }
 
-TEST_F(DriverTest, LostCarrierEndsWithoutWaitingForTheCaller) {
+TEST_F(FossilLinkTest, LostCarrierEndsWithoutWaitingForTheCaller) {
   OpenRemote();
   screen().SetTextAttr(0x17);
   link().DropCarrier();
@@ -127,7 +129,7 @@ TEST_F(DriverTest, LostCarrierEndsWithoutWaitingForTheCaller) {
 
 // A program that found the line gone by its own test ends through DoorExit while the driver
 // still counts the caller on line: nothing is waited for on a line that is gone.
-TEST_F(DriverTest, DoorExitOnALineThatIsGoneDoesNotWait) {
+TEST_F(FossilLinkTest, DoorExitOnALineThatIsGoneDoesNotWait) {
   OpenRemote();
   link().DropCarrier();
   const int64_t start = nowMs();

@@ -2,6 +2,8 @@
 
 namespace {
 
+class InputPathTest : public DriverTest {};
+
 const std::string kEsc = "\x1b";
 
 std::size_t Count(const std::string& haystack, const std::string& needle) {
@@ -12,7 +14,7 @@ std::size_t Count(const std::string& haystack, const std::string& needle) {
   return n;
 }
 
-TEST_F(DriverTest, GetKeyTakesLocalAndRemoteKeys) {
+TEST_F(InputPathTest, GetKeyTakesLocalAndRemoteKeys) {
   OpenRemote();
   link().Type(std::string("\0a", 2));  // a remote NUL is taken but does not end the wait
   EXPECT_EQ(GetKey(), 'a');
@@ -34,7 +36,7 @@ TEST_F(DriverTest, GetKeyTakesLocalAndRemoteKeys) {
   EXPECT_EQ(GetKey(), 0);  // the remote key is not taken while remote keys are off
 }
 
-TEST_F(DriverTest, GetKeyBlocksWhileWaiting) {
+TEST_F(InputPathTest, GetKeyBlocksWhileWaiting) {
   OpenRemote(25);
   pc.simKeyboard().When("KP: 1:00", "k");
   const int64_t start = nowMs();
@@ -46,7 +48,7 @@ TEST_F(DriverTest, GetKeyBlocksWhileWaiting) {
 
 // A program that keeps the caller's time itself runs its hook on every pass that waits, and
 // on no other.
-TEST_F(DriverTest, KeyWaitHookRunsOnEveryPassThatWaits) {
+TEST_F(InputPathTest, KeyWaitHookRunsOnEveryPassThatWaits) {
   OpenRemote(25);
   static int passes;
   passes = 0;
@@ -61,7 +63,7 @@ TEST_F(DriverTest, KeyWaitHookRunsOnEveryPassThatWaits) {
   EXPECT_EQ(passes, pc.IdleCalls() - idleBefore);
 }
 
-TEST_F(DriverTest, IdleDisplayCountsUpAndWarnsInTheLastMinute) {
+TEST_F(InputPathTest, IdleDisplayCountsUpAndWarnsInTheLastMinute) {
   OpenRemote(25);
   DriverState.CountTime = false;
   DriverState.WaitForKey = false;
@@ -86,7 +88,7 @@ TEST_F(DriverTest, IdleDisplayCountsUpAndWarnsInTheLastMinute) {
   }
 }
 
-TEST_F(DriverTest, InactivityEndsTheProgramAtTheLimit) {
+TEST_F(InputPathTest, InactivityEndsTheProgramAtTheLimit) {
   struct Case {
     uint16_t limit;
     int64_t endsAfterMs;
@@ -112,7 +114,7 @@ TEST_F(DriverTest, InactivityEndsTheProgramAtTheLimit) {
   }
 }
 
-TEST_F(DriverTest, NoInactivityCheckWithALimitOfZero) {
+TEST_F(InputPathTest, NoInactivityCheckWithALimitOfZero) {
   DriverState.InactivitySeconds = 0;
   OpenRemote(25, 400);
   EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
@@ -120,7 +122,7 @@ TEST_F(DriverTest, NoInactivityCheckWithALimitOfZero) {
   EXPECT_NE(link().Sent().find("* Daily time limit has been exceeded!"), std::string::npos);
 }
 
-TEST_F(DriverTest, OneMinuteWarningComesOnceUntilTimeIsRaised) {
+TEST_F(InputPathTest, OneMinuteWarningComesOnceUntilTimeIsRaised) {
   OpenRemote(25);
   DriverState.CountTime = false;
   DriverState.WaitForKey = false;
@@ -146,7 +148,7 @@ TEST_F(DriverTest, OneMinuteWarningComesOnceUntilTimeIsRaised) {
             std::string::npos);
 }
 
-TEST_F(DriverTest, TimeUsedUpEndsTheProgramAtTheFirstGetKey) {
+TEST_F(InputPathTest, TimeUsedUpEndsTheProgramAtTheFirstGetKey) {
   struct Case {
     int32_t timeLeft;
     std::string text;
@@ -165,7 +167,7 @@ TEST_F(DriverTest, TimeUsedUpEndsTheProgramAtTheFirstGetKey) {
   }
 }
 
-TEST_F(DriverTest, StatusRowShowsTimeUsedUpWithALeadingMinus) {
+TEST_F(InputPathTest, StatusRowShowsTimeUsedUpWithALeadingMinus) {
   const std::pair<int32_t, const char*> cases[] = {{0, "TL: -0:00 "}, {-75, "TL: -1:15 "}};
   for (const auto& [t, shown] : cases) {
     DriverStartup();
@@ -179,7 +181,7 @@ TEST_F(DriverTest, StatusRowShowsTimeUsedUpWithALeadingMinus) {
   }
 }
 
-TEST_F(DriverTest, TimeLeftText) {
+TEST_F(InputPathTest, TimeLeftText) {
   const std::pair<int32_t, const char*> cases[] = {
       {0, "00:00:00"},
       {-75, "-00:01:15"},
@@ -193,7 +195,7 @@ TEST_F(DriverTest, TimeLeftText) {
   }
 }
 
-TEST_F(DriverTest, InputLineEditing) {
+TEST_F(InputPathTest, InputLineEditing) {
   struct Case {
     const char* name;
     uint16_t maxLen;
@@ -234,7 +236,7 @@ TEST_F(DriverTest, InputLineEditing) {
   }
 }
 
-TEST_F(DriverTest, InputLineStopsWhenTheLineIsGone) {
+TEST_F(InputPathTest, InputLineStopsWhenTheLineIsGone) {
   OpenRemote();
   DriverState.OnCarrierLost = [] { DriverState.Online = false; };
   link().Type("ab");

@@ -2,9 +2,11 @@
 
 namespace {
 
+class OutputPathTest : public DriverTest {};
+
 const std::string kEsc = "\x1b";
 
-TEST_F(DriverTest, SetTextAttrSendsOnlyWhatChangedForAnAnsiCaller) {
+TEST_F(OutputPathTest, SetTextAttrSendsOnlyWhatChangedForAnAnsiCaller) {
   OpenRemote();
   DriverState.RemoteFg = 7;
   struct Step {
@@ -34,7 +36,7 @@ TEST_F(DriverTest, SetTextAttrSendsOnlyWhatChangedForAnAnsiCaller) {
   EXPECT_EQ(DriverState.RemoteBg, 1);
 }
 
-TEST_F(DriverTest, SetTextFgAndBgKeepTheOtherHalf) {
+TEST_F(OutputPathTest, SetTextFgAndBgKeepTheOtherHalf) {
   OpenRemote();
   SetTextAttr(0x9E);  // blinking yellow on blue
   SetTextBg(4);
@@ -43,7 +45,7 @@ TEST_F(DriverTest, SetTextFgAndBgKeepTheOtherHalf) {
   EXPECT_EQ(screen().TextAttr(), 0x42);
 }
 
-TEST_F(DriverTest, SetTextAttrForAvatarAndPlainCallers) {
+TEST_F(OutputPathTest, SetTextAttrForAvatarAndPlainCallers) {
   OpenRemote(0, 3600, EmuAvatar);
   SetTextAttr(0x9E);
   EXPECT_EQ(link().Sent(), std::string("\x16\x01\x1E\x16\x02"));
@@ -61,7 +63,7 @@ TEST_F(DriverTest, SetTextAttrForAvatarAndPlainCallers) {
   EXPECT_EQ(link().Sent(), "");
 }
 
-TEST_F(DriverTest, ScreenControlTakesTheCallersForm) {
+TEST_F(OutputPathTest, ScreenControlTakesTheCallersForm) {
   struct Case {
     uint8_t emulation;
     std::string clear, eol, position;
@@ -98,7 +100,7 @@ TEST_F(DriverTest, ScreenControlTakesTheCallersForm) {
   }
 }
 
-TEST_F(DriverTest, BellsSoundAtTheCallersEndOnceALinkIsOpen) {
+TEST_F(OutputPathTest, BellsSoundAtTheCallersEndOnceALinkIsOpen) {
   OpenRemote();
   SendRaw("a\ab");
   EXPECT_EQ(link().Sent(), "a\ab");
@@ -111,7 +113,7 @@ TEST_F(DriverTest, BellsSoundAtTheCallersEndOnceALinkIsOpen) {
   EXPECT_EQ(screen().Bells(), 1);
 }
 
-TEST_F(DriverTest, LinesAndRemoteOnlyText) {
+TEST_F(OutputPathTest, LinesAndRemoteOnlyText) {
   OpenRemote();
   SendLine("hi", 2);
   EXPECT_EQ(link().Sent(), "hi\r\n\r\n");
@@ -126,7 +128,7 @@ TEST_F(DriverTest, LinesAndRemoteOnlyText) {
   EXPECT_EQ(screen().CharAt(1, 3), 'x');
 }
 
-TEST_F(DriverTest, EraseBackRubsOutOnBothSides) {
+TEST_F(OutputPathTest, EraseBackRubsOutOnBothSides) {
   OpenRemote();
   SendRaw("abcde");
   link().ClearSent();
@@ -140,7 +142,7 @@ TEST_F(DriverTest, EraseBackRubsOutOnBothSides) {
   EXPECT_EQ(link().Sent(), "");
 }
 
-TEST_F(DriverTest, MoveCursorClampsToTheScreen) {
+TEST_F(OutputPathTest, MoveCursorClampsToTheScreen) {
   OpenLocal();
   struct Case {
     int x, y, n;

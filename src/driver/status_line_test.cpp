@@ -2,7 +2,9 @@
 
 namespace {
 
-TEST_F(DriverTest, StatusLineLayout) {
+class StatusLineTest : public DriverTest {};
+
+TEST_F(StatusLineTest, StatusLineLayout) {
   struct Case {
     const char* name;
     const char* alias;
@@ -63,13 +65,13 @@ TEST_F(DriverTest, StatusLineLayout) {
   EXPECT_EQ(screen().AttrAt(45, 25), 25);
 }
 
-TEST_F(DriverTest, AliasIsDrawnInItsOwnColour) {
+TEST_F(StatusLineTest, AliasIsDrawnInItsOwnColour) {
   OpenLink(1, 0, 0, "John Smith", "Wizard", 3600, EmuAnsi, 25);
   EXPECT_EQ(screen().AttrAt(2, 25), 31);
   EXPECT_EQ(screen().AttrAt(10, 25), 30);
 }
 
-TEST_F(DriverTest, IdentLineAboveARow25StatusLine) {
+TEST_F(StatusLineTest, IdentLineAboveARow25StatusLine) {
   DriverState.ShowIdentLine = true;
   OpenLocal(25);
   EXPECT_EQ(screen().RowText(24), PadRight(" Ravelin Driver Unit v1.01  by Orvel Quint  ", 80));
@@ -86,7 +88,7 @@ TEST_F(DriverTest, IdentLineAboveARow25StatusLine) {
   EXPECT_EQ(screen().RowText(24), PadRight("   by   " + std::string(21, 'x'), 80));
 }
 
-TEST_F(DriverTest, StoringStatusRowMovesTheLineAtTheNextDriverCall) {
+TEST_F(StatusLineTest, StoringStatusRowMovesTheLineAtTheNextDriverCall) {
   OpenLocal(25);
   EXPECT_EQ(screen().GetWindow().bottom, 23);
   DriverState.StatusRow = 1;
@@ -105,7 +107,7 @@ TEST_F(DriverTest, StoringStatusRowMovesTheLineAtTheNextDriverCall) {
   EXPECT_EQ(DriverState.DrawnStatusRow, 0);
 }
 
-TEST_F(DriverTest, FirstStatusLineMovesTheTextUpFromTheBottomRow) {
+TEST_F(StatusLineTest, FirstStatusLineMovesTheTextUpFromTheBottomRow) {
   screen().GotoXY(5, 25);
   screen().Write("bottom");
   screen().GotoXY(5, 25);
@@ -116,7 +118,7 @@ TEST_F(DriverTest, FirstStatusLineMovesTheTextUpFromTheBottomRow) {
   EXPECT_EQ(Cells(1, 25, 11), " John Smith");
 }
 
-TEST_F(DriverTest, DrawingTheStatusLineLeavesCursorAttributeAndCallerAlone) {
+TEST_F(StatusLineTest, DrawingTheStatusLineLeavesCursorAttributeAndCallerAlone) {
   OpenRemote(0);
   SendRaw("ab");
   screen().SetTextAttr(0x1E);
@@ -128,7 +130,7 @@ TEST_F(DriverTest, DrawingTheStatusLineLeavesCursorAttributeAndCallerAlone) {
   EXPECT_EQ(link().Sent(), "ab");
 }
 
-TEST_F(DriverTest, DirectWriteGoesStraightIntoTextMemory) {
+TEST_F(StatusLineTest, DirectWriteGoesStraightIntoTextMemory) {
   screen().GotoXY(3, 3);
   DirectWrite(0, 5, "x", 0x4F);
   DirectWrite(5, 0, "x", 0x4F);
