@@ -84,11 +84,11 @@ void TelnetCharsetProbe::Charset(std::string_view payload, std::string& wire) {
   std::string_view rest = payload.substr(1);
   if (what == kRequest) {
     // A request of the client's own is answered unless ours is out (then the server's wins
-    // and the client answers ours). Once a set is agreed it stays: every later one is refused.
-    if (charset_ == Ask::kAsked) return;
+    // and the client answers ours), and only until the choice is made: it stays for the call.
+    if (charset_ == Ask::kAsked || Settled()) return;
     if (rest.substr(0, 8) == "[TTABLE]") rest = rest.substr(rest.size() > 8 ? 9 : 8);
     std::string chosen;
-    if (!accepted_ && !rest.empty()) {
+    if (!rest.empty()) {
       const char sep = rest[0];
       for (std::size_t at = 1; at <= rest.size() && chosen.empty();) {
         std::size_t end = rest.find(sep, at);

@@ -9,8 +9,9 @@
 //   NEW-ENVIRON (RFC 1572): LC_ALL, LC_CTYPE and LANG, asked by name; the first of these that is
 //     set (in that order, as a C library reads them) says UTF-8 when it names UTF-8.
 // Without an accepted CHARSET the choice waits until every question is answered or refused, and
-// it is CP437 unless the type or the locale says UTF-8. Each sub-negotiation is sent at most
-// once, whatever the client repeats, and a reply is read only while it is awaited.
+// it is CP437 unless the type or the locale says UTF-8. Each question is sent at most once,
+// whatever the client repeats; a reply is read only while it is awaited, and a request of the
+// client's own is answered only until the choice is made.
 #include <cstdint>
 #include <string>
 #include <string_view>
