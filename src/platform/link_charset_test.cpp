@@ -88,6 +88,9 @@ TEST(LinkCharset, Utf8CallerOnARawSocketATelnetSocketAndStdio) {
     EXPECT_EQ(Received(*link, 3), "caf");
     WriteAll(pair.caller, "\xA9 \xE2\x98\xBA\xE2\x82\xAC\x80!\r");
     EXPECT_EQ(Received(*link, 5), "\x82 \x01!\r");
+    // DEL on the line is Backspace, as ever; the house typed as a character is 7Fh.
+    WriteAll(pair.caller, "\x7F\u2302");
+    EXPECT_EQ(Received(*link, 2), "\b\x7F");
   }
 }
 

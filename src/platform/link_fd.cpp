@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -202,13 +203,15 @@ void FdLink::Fill() {
   }
 }
 
+// Today's terminal programs send DEL for Backspace, where a DOS terminal sent 8. The DEL is the
+// byte on the line: a UTF-8 caller's house (the glyph of 7Fh) is a character and stays one.
 void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
-  if (charset_ == CallerCharset::kCp437) {
-    Decode(data, n, input_);
-    return;
-  }
-  decoded_.clear();
-  Decode(data, n, decoded_);
+  std::string& into = charset_ == CallerCharset::kCp437 ? input_ : decoded_;
+  if (&into == &decoded_) decoded_.clear();
+  std::size_t from = into.size();
+  Decode(data, n, into);
+  std::replace(into.begin() + static_cast<std::ptrdiff_t>(from), into.end(), '\x7F', '\b');
+  if (charset_ == CallerCharset::kCp437) return;
   if (charset_ == CallerCharset::kUtf8) utf8In_.Feed(decoded_, input_);
   else if (undecided_.size() < kInputLimit) undecided_ += decoded_;
 }
@@ -240,9 +243,7 @@ bool FdLink::Carrier() {
 
 uint8_t FdLink::Receive() {
   if (!DataReady()) return 0;
-  uint8_t c = static_cast<uint8_t>(input_[inputPos_++]);
-  // Today's terminal programs send DEL for Backspace, where a DOS terminal sent 8.
-  return c == 127 ? 8 : c;
+  return static_cast<uint8_t>(input_[inputPos_++]);
 }
 
 // Everything the caller typed ahead goes, not only what was read so far; a caller who floods
