@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/ansi_text.h"
+
 extern char** environ;
 
 namespace bench {
@@ -191,7 +193,7 @@ bool DoorProcess::WaitFor(const std::string& text, std::size_t from, int timeout
 
 bool DoorProcess::Shows(const std::string& text, std::size_t from) const {
   if (from > received_.size()) return false;
-  return WithoutSequences(received_.substr(from)).find(text) != std::string::npos;
+  return WithoutAnsi(std::string_view(received_).substr(from)).find(text) != std::string::npos;
 }
 
 void DoorProcess::WaitQuiet(int quietMs, int timeoutMs) {
@@ -299,33 +301,10 @@ int DoorProcess::Finish(int timeoutMs, int64_t* totalCpuNs) {
   return -1;
 }
 
-std::string WithoutSequences(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == 27 && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-      continue;
-    }
-    text += bytes[i];
-  }
-  return text;
-}
-
 std::size_t PaintedCharacters(const std::string& bytes) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == 27) {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
-        i += 2;
-        while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-      }
-      continue;
-    }
-    if (c >= 32) ++count;
-  }
+  for (char c : WithoutAnsi(bytes))
+    if (static_cast<unsigned char>(c) >= 32) ++count;
   return count;
 }
 

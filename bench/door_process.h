@@ -82,9 +82,6 @@ class DoorProcess {
 // The monotonic clock in nanoseconds.
 int64_t NowNs();
 
-// The bytes with every ESC [ ... sequence taken out.
-std::string WithoutSequences(const std::string& bytes);
-
 // The characters a screen paints: the bytes that are not part of an ESC [ ... sequence and are
 // not CR, LF or other control characters.
 std::size_t PaintedCharacters(const std::string& bytes);

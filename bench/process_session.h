@@ -12,15 +12,9 @@
 #include "bench_home.h"
 #include "door_process.h"
 #include "report.h"
+#include "support/door_prompts.h"
 
 namespace bench {
-
-inline const std::string kTitlePrompt = "To Continue: ";
-inline const std::string kMenuPrompt = "Make A Selection: ";
-inline const std::string kNotePrompt = "to continue: ";
-inline const std::string kHangUpPrompt = "(Y/N) : ";
-inline const std::string kLinePrompt = "]-> ";
-inline const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line: ";
 
 // The door built beside the benchmarks, or another build of it named in BRIM_BENCH_DOOR (to set
 // two builds side by side).

@@ -12,6 +12,7 @@
 #include "formats/config_record.h"
 #include "formats/note_record.h"
 #include "platform/sim_platform.h"
+#include "support/ansi_text.h"
 #include "support/pipe_runner.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
@@ -59,20 +60,6 @@ class BrimletDoorTest : public ::testing::Test {
   TempDir tmp_{"brimlet_door_e2e."};
   std::string dir_ = tmp_.Path();
 };
-
-// The caller's bytes without their ANSI sequences.
-std::string WithoutAnsi(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[i]))) ++i;
-      continue;
-    }
-    text += bytes[i];
-  }
-  return text;
-}
 
 #define REQUIRE_DOOR() \
   if (!std::filesystem::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built"

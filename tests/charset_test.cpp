@@ -10,17 +10,13 @@
 #include <cstdlib>
 
 #include "formats/note_record.h"
+#include "support/door_prompts.h"
 #include "support/door_session.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kTitlePrompt = "To Continue: ";
-const std::string kMenuPrompt = "Make A Selection: ";
-const std::string kLinePrompt = "[01]->";
-const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line:";
-const std::string kAliasPrompt = "pick an alias? (y/N) :";
 const std::string kFarewell = "Thank You For Using";
 const std::string kLogoBlock = "\u2588";  // the title's logo is drawn in full blocks (DBh)
 
@@ -59,7 +55,7 @@ int ListenPort(DoorProcess& door) {
 // From the menu: a note of the lines typed as given, saved without an alias.
 void WriteNote(CallerEnd& caller, const std::vector<std::string>& typed) {
   caller.Send("E");
-  ASSERT_TRUE(caller.WaitFor(kLinePrompt)) << caller.Plain();
+  ASSERT_TRUE(caller.WaitFor(kFirstLinePrompt)) << caller.Plain();
   for (const std::string& bytes : typed) {
     caller.Send(bytes);
     usleep(20000);  // a read each, so that a character may come cut in two

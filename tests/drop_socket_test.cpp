@@ -9,14 +9,13 @@
 
 #include <filesystem>
 
+#include "support/door_prompts.h"
 #include "support/door_session.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kTitlePrompt = "To Continue: ";
-const std::string kMenuPrompt = "Make A Selection: ";
 const std::string kFarewell = "Thank You For Using";
 
 // WWIV's DOOR32.SYS names the socket on line 2 (descriptor 9) and writes comm type 0.

@@ -21,19 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/door_prompts.h"
 #include "support/door_session.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kTitlePrompt = "To Continue: ";
-const std::string kMenuPrompt = "Make A Selection: ";
 const std::string kFarewell = "Thank You For Using";
-const std::string kHangUpPrompt = "(Y/N) : ";
-const std::string kNotePrompt = "Press ENTER to continue:";
-const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line:";
-const std::string kAliasPrompt = "pick an alias? (y/N) :";
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03";
 
 // A door that misses a dropped line waits out the caller's minutes; one that notices is gone

@@ -23,6 +23,7 @@
 #include "formats/config_record.h"
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
+#include "support/ansi_text.h"
 #include "support/temp_dir.h"
 
 namespace door_test {
@@ -78,19 +79,8 @@ struct Dorinfo {
   }
 };
 
-// What the caller was sent, without the ANSI sequences (ESC [ parameters, final letter).
-inline std::string WithoutAnsi(const std::string& sent) {
-  std::string text;
-  for (std::size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i]))) ++i;
-      continue;
-    }
-    text += sent[i];
-  }
-  return text;
-}
+// What the caller was sent, without the ANSI sequences.
+using ::WithoutAnsi;
 
 // Runs body(node) for nodes 0 to count - 1, each in a process of its own started at the same
 // time, as several nodes of a board; true when every one of them ended well. A body that

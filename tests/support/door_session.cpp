@@ -157,13 +157,7 @@ bool CallerEnd::ReadSome(int waitMs) {
     return false;
   }
   all_.append(buf, static_cast<std::size_t>(n));
-  for (ssize_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(buf[i]);
-    if (escape_ == 0 && c == 0x1B) escape_ = 1;
-    else if (escape_ == 1) escape_ = c == '[' ? 2 : 0;
-    else if (escape_ == 2) escape_ = (c >= 0x40 && c <= 0x7E) ? 0 : 2;
-    else plain_ += static_cast<char>(c);
-  }
+  stripper_.Take(std::string_view(buf, static_cast<std::size_t>(n)), plain_);
   return true;
 }
 

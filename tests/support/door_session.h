@@ -11,6 +11,7 @@
 
 #include "formats/config_record.h"
 #include "platform/sim_platform.h"
+#include "support/ansi_text.h"
 #include "support/patience.h"
 #include "support/temp_dir.h"
 
@@ -79,7 +80,7 @@ class CallerEnd {
   bool Until(const std::string& text, const std::string& in, std::size_t& from, int timeoutMs);
   std::string all_, plain_;
   std::size_t from_ = 0, plainFrom_ = 0;
-  int escape_ = 0;  // 0 text, 1 after ESC, 2 inside ESC [ ...
+  AnsiStripper stripper_;  // plain_ is all_ without its sequences
   bool ended_ = false;
 };
 

@@ -78,19 +78,5 @@ void TcpCaller::HangUp() {
 
 void TcpCaller::Take(const char* data, std::size_t n) {
   received_.append(data, n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = data[i];
-    switch (escState_) {
-      case 0:
-        if (c == '\x1b') escState_ = 1;
-        else text_ += c;
-        break;
-      case 1:
-        escState_ = c == '[' ? 2 : 0;
-        if (c != '[') text_ += c;
-        break;
-      default:
-        if (c >= 0x40 && c <= 0x7E) escState_ = 0;
-    }
-  }
+  stripper_.Take(std::string_view(data, n), text_);
 }

@@ -4,6 +4,7 @@
 // types back, as a BBS's relay would pass a caller's bytes.
 #include <string>
 
+#include "support/ansi_text.h"
 #include "support/patience.h"
 
 class TcpCaller {
@@ -38,6 +39,6 @@ class TcpCaller {
   void Take(const char* data, std::size_t n);
   std::string received_;
   std::string text_;
-  int escState_ = 0;  // 0 text, 1 after ESC, 2 inside ESC [ ... up to the final byte
+  AnsiStripper stripper_;  // text_ is what was received without its sequences
   std::size_t searchFrom_ = 0;
 };

@@ -1,0 +1,9 @@
+#include "support/file_text.h"
+
+#include <fstream>
+#include <iterator>
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
