@@ -34,33 +34,20 @@ std::string DropWith(const DoorHome& home, const std::string& file) {
   return dir;
 }
 
-// The package's socket: the caller's end, and the end the package keeps while the door runs.
-struct PackageSocket {
-  int caller = -1, package = -1;
-  PackageSocket() {
-    int sv[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-    caller = sv[0];
-    package = sv[1];
-  }
-  ~PackageSocket() {
-    close(caller);
-    close(package);
-  }
-};
-
-DoorStart OnTheSocket(const DoorHome& home, const PackageSocket& socket) {
+// The package keeps its copy of the door's end while the door runs.
+DoorStart OnTheSocket(const DoorHome& home, const SocketPair& socket) {
   DoorStart start;
   start.drop = DropWith(home, "wwiv/remote/door32.sys");
-  start.fds = {{kWwivSocket, socket.package}};
+  start.fds = {{kWwivSocket, socket.door}};
   return start;
 }
 
 TEST(DoorDropSocket, ServesTheTelnetCallerAndLeavesTheSocketToThePackageOnQuit) {
   DoorHome home;
   WriteCurrentNote(home, "price \xFF once");
-  PackageSocket socket;
-  int flagsBefore = fcntl(socket.package, F_GETFL);
+  SocketPair socket;
+  ASSERT_GE(socket.caller, 0);
+  int flagsBefore = fcntl(socket.door, F_GETFL);
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
   CallerEnd caller(socket.caller, socket.caller);
@@ -80,18 +67,19 @@ TEST(DoorDropSocket, ServesTheTelnetCallerAndLeavesTheSocketToThePackageOnQuit) 
   EXPECT_NE(home.Log().find(": John O'reilly exited Brimlet"), std::string::npos) << home.Log();
 
   // The connection is the package's again, open both ways, with its flags as they were.
-  EXPECT_EQ(fcntl(socket.package, F_GETFL), flagsBefore);
-  ASSERT_EQ(send(socket.package, "back at the BBS", 15, MSG_NOSIGNAL), 15);
+  EXPECT_EQ(fcntl(socket.door, F_GETFL), flagsBefore);
+  ASSERT_EQ(send(socket.door, "back at the BBS", 15, MSG_NOSIGNAL), 15);
   EXPECT_TRUE(caller.WaitForBytes("back at the BBS"));
   caller.Send("x");
   char got = 0;
-  EXPECT_EQ(recv(socket.package, &got, 1, 0), 1);
+  EXPECT_EQ(recv(socket.door, &got, 1, 0), 1);
   EXPECT_EQ(got, 'x');
 }
 
 TEST(DoorDropSocket, LogOffShutsTheSocketDown) {
   DoorHome home;
-  PackageSocket socket;
+  SocketPair socket;
+  ASSERT_GE(socket.caller, 0);
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
   CallerEnd caller(socket.caller, socket.caller);
@@ -104,7 +92,7 @@ TEST(DoorDropSocket, LogOffShutsTheSocketDown) {
   // The package still holds the socket, yet the caller's line has dropped.
   EXPECT_TRUE(caller.WaitForEnd());
   EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
-  EXPECT_EQ(send(socket.package, "x", 1, MSG_NOSIGNAL), -1);
+  EXPECT_EQ(send(socket.door, "x", 1, MSG_NOSIGNAL), -1);
 }
 
 // Without a socket to take (ENiGMA's DOOR32.SYS names none; the descriptor WWIV's names is a

@@ -37,24 +37,6 @@ constexpr int64_t kPromptlyMs = 10000;
 // One round of "+++" and "ATH0" alone takes over six seconds.
 constexpr int64_t kNoModemRoundsMs = 6000;
 
-struct SocketPair {
-  int caller = -1, door = -1;
-  SocketPair() {
-    int sv[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-    caller = sv[0];
-    door = sv[1];
-  }
-  ~SocketPair() {
-    if (caller >= 0) close(caller);
-    if (door >= 0) close(door);
-  }
-  void HandedOver() {  // the door holds its end now; the package lets go of its copy
-    close(door);
-    door = -1;
-  }
-};
-
 DoorStart Via(const std::string& link, std::map<int, int> fds) {
   DoorStart start;
   start.link = link;

@@ -278,13 +278,7 @@ TEST(DoorStartup, EveryPackagesDropFileStartsTheDoor) {
     std::string from = door_test::FixtureDir() + "/" + c.dir;
     for (const auto& entry : std::filesystem::directory_iterator(from))
       std::filesystem::copy_file(entry.path(), run.Drop(entry.path().filename().string()));
-    if (c.port == 0) {
-      run.keys().When("To Continue: ", "\r");
-      run.keys().When("Make A Selection: ", "Q");
-    } else {
-      run.caller().When("Enter", "\r");
-      run.caller().When("Read Current Message", "Q");
-    }
+    run.QuitAtTheMenu(c.port == 0);
     EXPECT_EQ(run.Run(true, false), 0) << run.Report() << run.Screen();
     EXPECT_EQ(DoorState.FullName, c.fullName);
     EXPECT_EQ(DoorState.PortNumber, c.port);

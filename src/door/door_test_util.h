@@ -172,6 +172,18 @@ class DoorRun {
     return -1;
   }
 
+  // The caller, at the local keyboard when local, else on the link, goes through the title
+  // screen and quits at the menu.
+  void QuitAtTheMenu(bool local) {
+    if (local) {
+      keys().When("To Continue: ", "\r");
+      keys().When("Make A Selection: ", "Q");
+    } else {
+      caller().When("Enter", "\r");
+      caller().When("Read Current Message", "Q");
+    }
+  }
+
   std::string Screen() const { return ScreenText(const_cast<plat::SimPlatform&>(pc_).screen()); }
   std::string Log() const { return ReadFile(Home("Brimlet.log")); }
   const std::string& Report() const { return report_; }

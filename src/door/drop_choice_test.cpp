@@ -64,13 +64,7 @@ TEST(DropFiles, EachPackagesDoor32AndDoorSysFillTheCallersState) {
     SCOPED_TRACE(c.file);
     DoorRun run;
     CopyFixture(run, c.file);
-    if (c.port == 0) {
-      run.keys().When("To Continue: ", "\r");
-      run.keys().When("Make A Selection: ", "Q");
-    } else {
-      run.caller().When("Enter", "\r");
-      run.caller().When("Read Current Message", "Q");
-    }
+    run.QuitAtTheMenu(c.port == 0);
     EXPECT_EQ(run.Run(true, false), 0) << run.Report() << run.Screen();
     const DoorStateRecord& d = DoorState;
     EXPECT_EQ(d.FullName, c.fullName);

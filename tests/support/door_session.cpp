@@ -225,3 +225,21 @@ void WriteCurrentNote(const DoorHome& home, const std::string& line) {
   NoteBytes bytes = note.ToBytes();
   WriteFile(home.dir + "/BRIMLET.DAT", std::string(bytes.begin(), bytes.end()));
 }
+
+SocketPair::SocketPair() {
+  int sv[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) == 0) {
+    caller = sv[0];
+    door = sv[1];
+  }
+}
+
+SocketPair::~SocketPair() {
+  if (caller >= 0) close(caller);
+  if (door >= 0) close(door);
+}
+
+void SocketPair::HandedOver() {
+  close(door);
+  door = -1;
+}

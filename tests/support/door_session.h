@@ -84,6 +84,15 @@ class CallerEnd {
   bool ended_ = false;
 };
 
+// A connected pair of sockets standing for a BBS package's socket to its caller: the caller's
+// end, and the door's end, which the package hands over (its copy closed) or keeps.
+struct SocketPair {
+  int caller = -1, door = -1;
+  SocketPair();
+  ~SocketPair();
+  void HandedOver();  // the door holds its end now; the package lets go of its copy
+};
+
 // A socket connected to 127.0.0.1:port, trying for up to timeoutMs while the server starts;
 // -1 when none answered.
 int ConnectLoopback(int port, int timeoutMs);
