@@ -13,6 +13,7 @@
 
 #include "formats/note_record.h"
 #include "process_session.h"
+#include "support/file_text.h"
 
 namespace bench {
 
@@ -90,8 +91,7 @@ struct NoteCheck {
 
 NoteCheck CheckDatabase(const std::string& path, int doors) {
   NoteCheck check;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string bytes = FileBytes(path);
   if (bytes.size() % kNoteRecordSize != 0) ++check.torn;
   check.records = static_cast<int64_t>(bytes.size() / kNoteRecordSize);
   std::map<std::pair<int, int>, int> seen;
@@ -131,8 +131,7 @@ NoteCheck CheckDatabase(const std::string& path, int doors) {
 // together, in order, once.
 NoteCheck CheckBulletin(const std::string& path, int doors) {
   NoteCheck check;
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string text = FileBytes(path);
   std::map<std::pair<int, int>, int> seen;
   int door = -1, number = -1, expected = 1;
   std::size_t at = 0;

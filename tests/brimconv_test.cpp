@@ -11,6 +11,7 @@
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 
@@ -21,10 +22,7 @@ class BrimConvTest : public ::testing::Test {
   // A test may take the directory's rights away; they come back so that it can be removed.
   void TearDown() override { chmod(dir_.c_str(), 0700); }
   std::string Cfg() const { return dir_ + "/Brimlet.Cfg"; }
-  std::string Contents() const {
-    std::ifstream in(Cfg(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Contents() const { return FileBytes(Cfg()); }
   void Put(const std::string& bytes) const { std::ofstream(Cfg(), std::ios::binary) << bytes; }
   static std::string OldConfig() {
     LegacyConfigRecord old;
@@ -88,8 +86,7 @@ TEST_F(BrimConvTest, ConvertsAVersion050File) {
   EXPECT_EQ(cfg.BannerStop, 0x1A);
   EXPECT_EQ(cfg.FileBanner.substr(0, 14), "Brimlet v0.60 ");
 
-  std::ifstream db(dir_ + "/NOTES.DAT", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(db), {}), "keep me");
+  EXPECT_EQ(FileBytes(dir_ + "/NOTES.DAT"), "keep me");
   EXPECT_EQ(Entries().size(), 2u) << "no file is left behind";
 
   ProcessResult again = Run();

@@ -13,6 +13,7 @@
 #include "formats/note_record.h"
 #include "platform/sim_platform.h"
 #include "support/ansi_text.h"
+#include "support/file_text.h"
 #include "support/pipe_runner.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
@@ -28,10 +29,7 @@ class BrimletDoorTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return FileBytes(dir_ + "/" + name); }
   void WriteConfig() const {
     ConfigBytes config = DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers").ToBytes();
     Write("Brimlet.Cfg", std::string(config.begin(), config.end()));

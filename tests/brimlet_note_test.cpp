@@ -9,6 +9,7 @@
 
 #include "formats/config_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/temp_dir.h"
@@ -27,10 +28,7 @@ class BrimletNoteTest : public ::testing::Test {
         dir_ + "/DORINFO1.DEF");
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return FileBytes(dir_ + "/" + name); }
 
   // The caller's screen, row by row.
   static std::string Screen(const PtyRunner& door) {

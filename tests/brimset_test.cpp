@@ -9,6 +9,7 @@
 
 #include "formats/note_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "support/vterm_session.h"
 
@@ -20,10 +21,7 @@ const std::string kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "
 
 class BrimSetE2e : public ::testing::Test {
  protected:
-  std::string Config() const {
-    std::ifstream in(dir_ + "/Brimlet.Cfg", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Config() const { return FileBytes(dir_ + "/Brimlet.Cfg"); }
   TempDir tmp_{"brim_brimset_e2e_"};
   std::string dir_ = tmp_.Path();
 };

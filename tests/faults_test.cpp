@@ -19,6 +19,7 @@
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/other_user.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
@@ -62,10 +63,7 @@ class FaultsTest : public ::testing::Test {
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return FileBytes(Path(name)); }
   void PutConfig() const {
     const ConfigBytes b = config_.ToBytes();
     Put("Brimlet.Cfg", std::string(b.begin(), b.end()));

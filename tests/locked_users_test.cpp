@@ -9,6 +9,7 @@
 
 #include "formats/locked_user_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/temp_dir.h"
@@ -20,10 +21,7 @@ const std::string kUp = "\x1b[A";
 
 class LockedUsersE2eTest : public ::testing::Test {
  protected:
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Contents(const std::string& name) const { return FileBytes(dir_ + "/" + name); }
 
   // Starts the door in local mode for the caller and reports whether its menu offers E.
   bool DoorOffersEntry(const std::string& first, const std::string& last) {

@@ -13,6 +13,7 @@
 #include "common/common_unit.h"
 #include "common/program_units.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 class SimPcTest : public ::testing::Test {
@@ -53,10 +54,7 @@ class SimPcDirTest : public SimPcTest {
     std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadFile(const std::string& name) const { return FileBytes(Path(name)); }
 
   TempDir tmp_{"brim_cfgutil_"};
   std::string dir_ = tmp_.Path();

@@ -16,6 +16,7 @@
 #include "common/common_unit.h"
 #include "common/program_units.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 class SteppedPc : public plat::SimPlatform {
@@ -51,10 +52,7 @@ class SteppedPcDirTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadFile(const std::string& name) const { return FileBytes(Path(name)); }
   // len characters of a row of a screen, from a column.
   static std::string Text(const plat::Screen& s, int row, int col, int len) {
     return s.RowText(row).substr(col - 1, len);

@@ -14,6 +14,7 @@
 #include "formats/locked_user_record.h"
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,10 +23,7 @@ class RecordFileTest : public ::testing::Test {
  protected:
   void SetUp() override { pc_.dos().SetCurrentDir(dir_); }
 
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Contents(const std::string& name) const { return FileBytes(dir_ + "/" + name); }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }

@@ -14,6 +14,7 @@
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,10 +44,7 @@ class ConverterTest : public ::testing::Test {
     StartUnits();
   }
   void TearDown() override { pc_.screen().SetStreamSink(nullptr); }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Contents(const std::string& name) const { return FileBytes(dir_ + "/" + name); }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }

@@ -20,7 +20,6 @@
 namespace {
 
 using door_test::DoorRun;
-using door_test::ReadFile;
 using door_test::WriteFile;
 
 // Every refusal ends the door with exit code 0 and its lines on the sysop's screen, before the
@@ -82,8 +81,7 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
        false},
       {"DOOR32.SYS caller without ANSI",
        [](DoorRun& r) {
-         std::string file =
-             door_test::ReadFile(door_test::FixtureDir() + "/mystic/remote/door32.sys");
+         std::string file = FileBytes(door_test::FixtureDir() + "/mystic/remote/door32.sys");
          WriteFile(r.Drop("door32.sys"), file.replace(file.rfind("1\n1\n"), 4, "0\n1\n"));
        },
        {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},
@@ -91,7 +89,7 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
        false},
       {"DOOR.SYS caller without graphics",
        [](DoorRun& r) {
-         std::string file = door_test::ReadFile(door_test::FixtureDir() + "/wwiv/remote/door.sys");
+         std::string file = FileBytes(door_test::FixtureDir() + "/wwiv/remote/door.sys");
          WriteFile(r.Drop("door.sys"), file.replace(file.find("\nGR\n"), 4, "\nNG\n"));
        },
        {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},

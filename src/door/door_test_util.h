@@ -24,6 +24,7 @@
 #include "platform/errors.h"
 #include "platform/sim_platform.h"
 #include "support/ansi_text.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace door_test {
@@ -54,11 +55,6 @@ inline void HoldCallerTime() {
 inline std::string FixtureDir() {
   std::filesystem::path here(__FILE__);
   return (here.parent_path().parent_path().parent_path() / "tests" / "data" / "dropfiles").string();
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
@@ -185,7 +181,7 @@ class DoorRun {
   }
 
   std::string Screen() const { return ScreenText(const_cast<plat::SimPlatform&>(pc_).screen()); }
-  std::string Log() const { return ReadFile(Home("Brimlet.log")); }
+  std::string Log() const { return FileBytes(Home("Brimlet.log")); }
   const std::string& Report() const { return report_; }
   // The local lines written before the screen was first cleared.
   const std::string& Lines() const { return lines_.Text(); }

@@ -50,7 +50,7 @@ TEST_F(NoteDatabaseTest, AppendsWholeRecordsAndReadsTheLast) {
   EXPECT_TRUE(NoteDatabaseSizeValid());
   AppendNote(Note("First", 3));
   EXPECT_EQ(Size(), 4109);
-  std::string bytes = door_test::ReadFile(Path());
+  std::string bytes = FileBytes(Path());
   EXPECT_EQ(bytes.substr(0, 80),
             "Brimlet v0.60 \xED User Notes Database File - Delete This To Erase Stored Messages ");
   EXPECT_EQ(bytes[80], '\x1A');
@@ -101,7 +101,7 @@ TEST_F(NoteDatabaseTest, EightNodesAppendingAtOnceLoseNothing) {
     for (int i = 0; i < kNotes; ++i) AppendNote(Note("Node" + std::to_string(node), 1 + i % 15));
   }));
   ASSERT_EQ(Size(), 4109LL * kNodes * kNotes);
-  std::string bytes = door_test::ReadFile(Path());
+  std::string bytes = FileBytes(Path());
   std::vector<int> perNode(kNodes);
   for (int r = 0; r < kNodes * kNotes; ++r) {
     NoteBytes raw;

@@ -12,7 +12,7 @@ using door_test::WithoutAnsi;
 
 void StoreNote(DoorRun& run, const NoteRecord& note) {
   NoteBytes bytes = note.ToBytes();
-  door_test::WriteFile(run.Home("BRIMLET.DAT"), door_test::ReadFile(run.Home("BRIMLET.DAT")) +
+  door_test::WriteFile(run.Home("BRIMLET.DAT"), FileBytes(run.Home("BRIMLET.DAT")) +
                                                     std::string(bytes.begin(), bytes.end()));
 }
 

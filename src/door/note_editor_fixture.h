@@ -23,6 +23,7 @@
 #include "driver/driver.h"
 #include "formats/config_record.h"
 #include "platform/sim_platform.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 class NoteScenario : public ::testing::Test {
@@ -56,10 +57,7 @@ class NoteScenario : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ReadFile(const std::string& name) const { return FileBytes(Path(name)); }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;

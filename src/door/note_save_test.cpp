@@ -248,7 +248,7 @@ std::map<std::string, std::string> Files(const std::string& dir) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
     const std::string name = entry.path().lexically_relative(dir).string();
     if (entry.is_symlink()) files[name] = "-> " + std::filesystem::read_symlink(entry).string();
-    else if (entry.is_regular_file()) files[name] = door_test::ReadFile(entry.path().string());
+    else if (entry.is_regular_file()) files[name] = FileBytes(entry.path().string());
   }
   return files;
 }

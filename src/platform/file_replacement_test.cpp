@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/errors.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace plat {
@@ -23,10 +24,7 @@ class FileReplacementTest : public ::testing::Test {
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return FileBytes(Path(name)); }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_.Path()))

@@ -18,6 +18,7 @@
 #include "formats/config_record.h"
 #include "formats/note_record.h"
 #include "support/child_process.h"
+#include "support/file_text.h"
 #include "support/process_runner.h"
 
 namespace {
@@ -66,10 +67,7 @@ std::string DoorHome::NodeDrop(int node, const std::string& first, const std::st
   return path;
 }
 
-std::string DoorHome::Read(const std::string& name) const {
-  std::ifstream in(dir + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string DoorHome::Read(const std::string& name) const { return FileBytes(dir + "/" + name); }
 
 std::string DoorHome::Log() const { return Read("Brimlet.log"); }
 
