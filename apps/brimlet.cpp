@@ -5,6 +5,7 @@
 #include "common/common_unit.h"
 #include "door/door_link.h"
 #include "door/door_main.h"
+#include "door/setup_check.h"
 #include "platform/caller_charset.h"
 #include "platform/command_line.h"
 #include "platform/link_spec.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
                    charsetText->c_str());
       return 2;
     }
+  }
+
+  if (line.Has("--check")) {
+    // The check's lines are its answer: on the terminal, or on the standard output.
+    return plat::RunOnRealPc({}, [&] { RunSetupCheck(door); });
   }
 
   plat::RealPlatformOptions options;

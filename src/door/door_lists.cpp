@@ -17,18 +17,25 @@ std::vector<std::string> ReadAliasList(const std::string& path) {
   return lines;
 }
 
-bool IsLockedUser(const std::string& path, const std::string& fullName) {
+std::vector<std::string> ReadLockedNames(const std::string& path) {
   // The whole file in one read; only the slots it holds whole are looked at.
   std::array<uint8_t, kLockedUsersFileSize> all;
   plat::DosFile file(plat::Pc().dos(), path, plat::DosFile::Mode::kReadOnly);
   const std::size_t got = file.Read(all.data(), all.size());
   file.Close();
-  const std::string caller = UpperCase(fullName);
-  bool locked = false;
+  std::vector<std::string> names;
   LockedUserBytes bytes;
   for (std::size_t at = 0; at + bytes.size() <= got; at += bytes.size()) {
     std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
-    if (UpperCase(LockedUserRecord::FromBytes(bytes).LockedName) == caller) locked = true;
+    names.push_back(LockedUserRecord::FromBytes(bytes).LockedName);
   }
+  return names;
+}
+
+bool IsLockedUser(const std::string& path, const std::string& fullName) {
+  const std::string caller = UpperCase(fullName);
+  bool locked = false;
+  for (const std::string& name : ReadLockedNames(path))
+    if (UpperCase(name) == caller) locked = true;
   return locked;
 }

@@ -8,6 +8,10 @@
 // file gives one empty entry.
 std::vector<std::string> ReadAliasList(const std::string& path);
 
+// The names of the slots of a locked-users file (already known to be 7751 bytes), empty for a
+// free slot; only the slots the file holds whole.
+std::vector<std::string> ReadLockedNames(const std::string& path);
+
 // True when a locked-users file (already known to be 7751 bytes) names the caller: a name
 // compared without regard to the case of the letters a to z.
 bool IsLockedUser(const std::string& path, const std::string& fullName);

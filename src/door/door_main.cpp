@@ -19,10 +19,10 @@ plat::CommandLineSpec DoorCommandLine() {
   spec.program = "brimlet";
   spec.version = ProgramName + " " + ProgramVersion;
   spec.dosParameters = true;
-  spec.options = {{"--link", true}, {"--charset", true}, {"--home", true}};
+  spec.options = {{"--link", true}, {"--charset", true}, {"--home", true}, {"--check", false}};
   spec.usage =
-      "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--help]\n"
-      "               [--version]\n"
+      "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--check]\n"
+      "       brimlet --help | -h | --version\n"
       "\n"
       "The note-to-all-users door. Its own files (Brimlet.Cfg, NoNote.Cfg, alias.Cfg,\n"
       "Censor.Cfg, Brimlet.log, the note database) are in the directory named by --home\n"
@@ -37,7 +37,14 @@ plat::CommandLineSpec DoorCommandLine() {
       plat::LinkKindsUsage(20) +
       "  --charset=SET   the caller's character set: cp437 (the default; the door's own\n"
       "                  bytes), utf8 (translated both ways on the link; the files stay\n"
-      "                  CP437) or auto (asked of a telnet client, else cp437)\n" +
+      "                  CP437) or auto (asked of a telnet client, else cp437)
+      "
+      "  --check         read what the door would read at start-up, say what it found
+      "
+      "                  and whether the door would serve the caller (exit code 0) or
+      "
+      "                  not (1, the first reason last); opens no link, writes nothing
+      " +
       plat::StandardOptionsUsage(19);
   return spec;
 }

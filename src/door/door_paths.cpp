@@ -1,6 +1,8 @@
 #include "door/door_paths.h"
 
+#include "common/common_unit.h"
 #include "common/string_utils.h"
+#include "door/door_state.h"
 
 std::string WithSeparator(const std::string& path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
@@ -12,6 +14,12 @@ std::string HomeDirFrom(const std::optional<std::string>& quvel) {
   // Taken whole: a Linux path is often longer than a DOS string holds, and a cut one names
   // another directory.
   return UpperCase(WithSeparator(*quvel));
+}
+
+std::string BulletinBaseOf(const std::string& bulletinFile) {
+  std::string base = bulletinFile.substr(0, kBulletinBaseLen);
+  bool hasExtension = base.substr(0, 8).find('.') != std::string::npos;
+  return base.empty() || hasExtension ? ProgramName : base;
 }
 
 std::optional<std::string> DropParameter(const std::vector<std::string>& args) {

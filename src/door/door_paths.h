@@ -14,6 +14,10 @@ std::string WithSeparator(const std::string& path);
 // value, upper-cased, ending in a separator.
 std::string HomeDirFrom(const std::optional<std::string>& quvel);
 
+// The base name of the bulletin files from the configuration's BulletinFile: its first 35
+// characters, or the product name when that is empty or has a "." among its first 8.
+std::string BulletinBaseOf(const std::string& bulletinFile);
+
 // The drop-directory parameter: the last parameter that starts with "/" or "-" followed by
 // "D:" (in any case); all the characters after its "D:", upper-cased. None when no
 // parameter names one.

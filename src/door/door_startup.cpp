@@ -91,27 +91,12 @@ void TakeBbsAlias(const CallerChoice& choice) {
   }
 }
 
-void TakeCaller(const DropFields& f) {
-  DoorStateRecord& d = DoorState;
-  d.PortNumber = PortFromLine(f.PortLine);
-  d.MinutesLeft = MinutesFromLine(f.MinutesLine);
-  SetText(d.Location, NormaliseLocation(f.Location), kDoorNameLen);
-  d.ConnectRate = RateFromLine(f.RateLine);
-  SetText(d.FirstName, NormaliseName(f.FirstName), kDoorNameLen);
-  SetText(d.LastName, NormaliseName(f.LastName), kDoorNameLen);
-  SetText(d.FullName, JoinFullName(d.FirstName, d.LastName), kDoorNameLen);
-  d.GraphicsMode = f.GraphicsMode;
-  d.SecurityLevel = f.SecurityLevel;
-}
-
 void TakeConfig() {
   ReadConfig();
   DoorStateRecord& d = DoorState;
   SetText(d.BbsName, Config.BbsName, kDoorNameLen);
   SetText(d.SysopName, Config.SysopName, kDoorNameLen);
-  std::string base = Config.BulletinFile.substr(0, kBulletinBaseLen);
-  bool hasExtension = base.substr(0, 8).find('.') != std::string::npos;
-  SetText(d.BulletinBase, base.empty() || hasExtension ? ProgramName : base, kBulletinBaseLen);
+  SetText(d.BulletinBase, BulletinBaseOf(Config.BulletinFile), kBulletinBaseLen);
 }
 
 void LoadLists() {
@@ -192,6 +177,19 @@ void ReportSystem() {
 }
 
 }  // namespace
+
+void TakeCaller(const DropFields& f) {
+  DoorStateRecord& d = DoorState;
+  d.PortNumber = PortFromLine(f.PortLine);
+  d.MinutesLeft = MinutesFromLine(f.MinutesLine);
+  SetText(d.Location, NormaliseLocation(f.Location), kDoorNameLen);
+  d.ConnectRate = RateFromLine(f.RateLine);
+  SetText(d.FirstName, NormaliseName(f.FirstName), kDoorNameLen);
+  SetText(d.LastName, NormaliseName(f.LastName), kDoorNameLen);
+  SetText(d.FullName, JoinFullName(d.FirstName, d.LastName), kDoorNameLen);
+  d.GraphicsMode = f.GraphicsMode;
+  d.SecurityLevel = f.SecurityLevel;
+}
 
 void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   plat::DosDateTime now = plat::Pc().clock().Now();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door/door_link.h"
+#include "door/drop_files.h"
 #include "platform/link_spec.h"
 
 // What the command line tells the door.
@@ -22,5 +23,9 @@ struct DoorOptions {
 // Called once the drop file has told whether the caller sits at the local keyboard and, if not,
 // what serves the caller, before anything is sent to the caller.
 using CallerKnownHook = std::function<void(const CallerLink& link)>;
+
+// Fills the caller's part of DoorState from a drop file's fields, as the door takes them:
+// names and location normalised, port, rate and minutes read from their lines.
+void TakeCaller(const DropFields& fields);
 
 void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown);

@@ -146,9 +146,17 @@ class DoorRun {
   std::string Home(const std::string& name) const { return home_ + "/" + name; }
   std::string Drop(const std::string& name) const { return home_ + "/drop/" + name; }
 
+  std::optional<plat::LinkSpec>& linkOption() { return linkOption_; }  // --link
+
   // Writes the configuration and the drop file (unless told not to), runs the door and
   // returns its exit code; a run-time error gives its DOS error number and its report.
   int Run(bool writeConfig = true, bool writeDorinfo = true) {
+    return RunWith(writeConfig, writeDorinfo, [](const DoorOptions& o) { RunDoor(o, nullptr); });
+  }
+
+  // The same with body in place of the door.
+  int RunWith(bool writeConfig, bool writeDorinfo,
+              const std::function<void(const DoorOptions&)>& body) {
     if (writeConfig) {
       ConfigBytes bytes = config_.ToBytes();
       WriteFile(Home("Brimlet.Cfg"), std::string(bytes.begin(), bytes.end()));
@@ -158,7 +166,8 @@ class DoorRun {
       DoorOptions options;
       options.args = args_;
       options.home = homeOption_;
-      RunDoor(options, nullptr);
+      options.link = linkOption_;
+      body(options);
     } catch (const plat::ProgramExit& e) {
       return e.code;
     } catch (const plat::RunError& e) {
@@ -194,6 +203,7 @@ class DoorRun {
   Dorinfo dorinfo_;
   std::vector<std::string> args_;
   std::optional<std::string> homeOption_;
+  std::optional<plat::LinkSpec> linkOption_;
   std::string report_;
   StreamCapture lines_;
 };

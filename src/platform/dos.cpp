@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/file_access.h"
 
 namespace plat {
 namespace {
@@ -37,12 +38,22 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return true;
 }
 
+// A directory opened for listing; nullptr when it cannot be.
+DIR* OpenDirectory(const Dos& dos, const std::string& dir) {
+  int fd = OpenToRead(dos, dir, O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* d = fdopendir(fd);
+  if (!d) ::close(fd);
+  return d;
+}
+
 // The entry of dir whose name equals name ignoring case: the exact spelling first.
-std::optional<std::string> MatchEntry(const std::string& dir, const std::string& name) {
+std::optional<std::string> MatchEntry(const Dos& dos, const std::string& dir,
+                                      const std::string& name) {
   struct stat st;
   std::string exact = (dir == "/" ? "" : dir) + "/" + name;
   if (lstat(exact.c_str(), &st) == 0) return name;
-  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+  DIR* d = OpenDirectory(dos, dir.empty() ? "/" : dir);
   if (!d) return std::nullopt;
   std::optional<std::string> found;
   std::vector<std::string> candidates;
@@ -107,7 +118,7 @@ std::string Dos::Resolve(std::string_view dosPath) const {
     }
     std::string name = part;
     if (exists) {
-      if (auto m = MatchEntry(result.empty() ? "/" : result, part)) name = *m;
+      if (auto m = MatchEntry(*this, result.empty() ? "/" : result, part)) name = *m;
       else exists = false;
     }
     result += "/" + name;
@@ -132,7 +143,7 @@ bool Dos::DirExists(std::string_view dosPath) const {
 std::vector<std::string> Dos::Find(std::string_view dosDir, std::string_view pattern) const {
   std::vector<std::string> names;
   std::string dir = Resolve(dosDir.empty() ? std::string_view(".") : dosDir);
-  DIR* d = opendir(dir.c_str());
+  DIR* d = OpenDirectory(*this, dir);
   if (!d) return names;
   while (dirent* e = readdir(d))
     if (MatchesPattern(e->d_name, pattern)) names.emplace_back(e->d_name);
@@ -170,7 +181,7 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kReadWrite: flags |= O_RDWR; break;
-    case Mode::kReadOnly: flags |= O_RDONLY; break;
+    case Mode::kReadOnly: break;  // OpenToRead
     case Mode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     // O_EXCL also refuses a symbolic link of that name, even one that leads nowhere.
@@ -180,7 +191,7 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) Fail(EISDIR);
   if (const DiskFault* fault = FaultOnMe(); fault && fault->readOnly && mode != Mode::kReadOnly)
     Fail(EACCES);
-  fd_ = ::open(path.c_str(), flags, 0666);
+  fd_ = mode == Mode::kReadOnly ? OpenToRead(dos, path, flags) : ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) {
     int err = errno;
     // DOS says "path not found" when a directory on the way is missing.

@@ -49,6 +49,11 @@ class Dos {
   std::string CurrentDir() const { return cwd_; }  // a Linux path, no trailing "/"
   void SetCurrentDir(std::string dir) { cwd_ = std::move(dir); }
 
+  // While set, files and directories read leave their access times as they were, as far as
+  // Linux lets this process (file_access.h). The door's set-up check sets it.
+  void LeaveAccessTimes(bool leave) { leaveAccessTimes_ = leave; }
+  bool LeavesAccessTimes() const { return leaveAccessTimes_; }
+
   int VersionMajor() const { return 6; }
   int VersionMinor() const { return 22; }
 
@@ -60,6 +65,7 @@ class Dos {
   friend class DosFile;
   std::shared_ptr<std::vector<DiskFault>> faults_ = std::make_shared<std::vector<DiskFault>>();
   std::string cwd_;
+  bool leaveAccessTimes_ = false;
   std::map<std::string, std::optional<std::string>> envOverrides_;
   // Directories found on the way of earlier lookups: the path as spelled -> as it is on disk.
   mutable std::unordered_map<std::string, std::string> dirCache_;

@@ -10,13 +10,14 @@
 
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 
 namespace plat {
 
 TextFileReader::TextFileReader(const Dos& dos, std::string_view dosPath, std::size_t maxLineBytes)
     : name_(dosPath), maxLineBytes_(maxLineBytes) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  int fd = ::open(dos.Resolve(dosPath).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = OpenToRead(dos, dos.Resolve(dosPath), O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return;
     throw RunError(DosErrorFromErrno(errno), name_);

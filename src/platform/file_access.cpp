@@ -1,0 +1,71 @@
+#include "platform/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos.h"
+
+namespace plat {
+
+int OpenToRead(const Dos& dos, const std::string& path, int flags) {
+  flags |= O_RDONLY;
+  if (dos.LeavesAccessTimes()) {
+    int fd = ::open(path.c_str(), flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) return fd;
+  }
+  return ::open(path.c_str(), flags);
+}
+
+bool CanWrite(const Dos& dos, std::string_view dosPath, std::string* why) {
+  const std::string path = dos.Resolve(dosPath);
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      *why = "it is a directory";
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      *why = "it is not a regular file";
+      return false;
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+  const std::size_t slash = path.find_last_of('/');
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *why = "no such directory: " + dir;
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    *why = "its directory " + dir + " cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool CanUseDevice(const std::string& path, std::string* why) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISCHR(st.st_mode)) {
+    *why = "it is not a device";
+    return false;
+  }
+  if (access(path.c_str(), R_OK | W_OK) != 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plat
