@@ -301,7 +301,7 @@ void CheckDatabase(SetupCheck& check) {
 }
 
 void CheckWritable(SetupCheck& check, Stop stop, const std::string& what,
-                   const std::vector<std::string>& dosPaths) {
+                   const std::vector<std::string>& dosPaths, const std::string& more = "") {
   std::string names;
   for (const std::string& path : dosPaths) {
     std::string why;
@@ -311,7 +311,7 @@ void CheckWritable(SetupCheck& check, Stop stop, const std::string& what,
     }
     names += (names.empty() ? "" : " and ") + OnDisk(path);
   }
-  check.Say(what, names + ", writable");
+  check.Say(what, names + ", writable" + more);
 }
 
 // Runs one step; a run-time error it meets stops the door there, as the door would stop.
@@ -360,7 +360,9 @@ void RunSetupCheck(const DoorOptions& options) {
   }
   Guarded(check, Stop::kLockedUsers, "NoNote.Cfg",
           [&] { CheckLockedUsers(check, choice.has_value()); });
-  CheckWritable(check, Stop::kLog, "Log", {DoorState.HomeDir + ProgramName + ".log"});
+  const std::string log = DoorState.HomeDir + ProgramName + ".log";
+  CheckWritable(check, Stop::kLog, "Log", {log},
+                FileExists(log) ? "" : "; the first call makes it");
   if (haveConfig) {
     Guarded(check, Stop::kDatabase, "Note database", [&] { CheckDatabase(check); });
     const std::string base = BulletinBaseOf(Config.BulletinFile);

@@ -48,6 +48,18 @@ TEST(SetupCheck, AGoodSetUpIsServedAndSaysWhatItFound) {
   }
 }
 
+TEST(SetupCheck, ADoor32SysNamedByTheDropParameterIsReadByItsFormat) {
+  DoorRun run;
+  const std::string door32 = run.Drop("DOOR32.SYS");
+  WriteFile(door32, door_test::ReadFile(door_test::FixtureDir() + "/synchronet/remote/DOOR32.SYS"));
+  run.args() = {"/D:" + door32};
+  EXPECT_EQ(run.RunWith(true, false, RunSetupCheck), 0) << run.Lines();
+  for (const char* found : {"DOOR32.SYS (DOOR32.SYS)", "\"John O'reilly\", security 50",
+                            "BBS alias:      \"Ghost\", from the drop file"}) {
+    EXPECT_NE(run.Lines().find(found), std::string::npos) << found << "\n" << run.Lines();
+  }
+}
+
 // The times of every file and directory under dir (stat only: reading would move them).
 std::map<std::string, std::string> Times(const std::string& dir) {
   std::map<std::string, std::string> times;
