@@ -51,7 +51,7 @@ TEST(SetupCheck, AGoodSetUpIsServedAndSaysWhatItFound) {
 TEST(SetupCheck, ADoor32SysNamedByTheDropParameterIsReadByItsFormat) {
   DoorRun run;
   const std::string door32 = run.Drop("DOOR32.SYS");
-  WriteFile(door32, door_test::ReadFile(door_test::FixtureDir() + "/synchronet/remote/DOOR32.SYS"));
+  WriteFile(door32, FileBytes(door_test::FixtureDir() + "/synchronet/remote/DOOR32.SYS"));
   run.args() = {"/D:" + door32};
   EXPECT_EQ(run.RunWith(true, false, RunSetupCheck), 0) << run.Lines();
   for (const char* found : {"DOOR32.SYS (DOOR32.SYS)", "\"John O'reilly\", security 50",
@@ -76,8 +76,7 @@ std::map<std::string, std::string> Times(const std::string& dir) {
 std::map<std::string, std::string> Contents(const std::string& dir) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-    if (entry.is_regular_file())
-      contents[entry.path().string()] = door_test::ReadFile(entry.path());
+    if (entry.is_regular_file()) contents[entry.path().string()] = FileBytes(entry.path());
   return contents;
 }
 
