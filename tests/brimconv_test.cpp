@@ -12,6 +12,7 @@
 #include "formats/legacy_config_record.h"
 #include "platform/sim_platform.h"
 #include "support/file_text.h"
+#include "support/other_user.h"
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 
@@ -49,9 +50,9 @@ class BrimConvTest : public ::testing::Test {
   }
   // Someone the file's permissions apply to: as root, the tests drop to nobody.
   std::optional<uid_t> Unprivileged() const {
-    if (geteuid() != 0) return std::nullopt;
-    chmod(dir_.c_str(), 0777);
-    return 65534;
+    const std::optional<uid_t> user = UserBoundByPermissions();
+    if (user) chmod(dir_.c_str(), 0777);
+    return user;
   }
 
   TempDir tmp_{"brimconv_e2e."};

@@ -20,6 +20,7 @@
 
 #include "platform/errors.h"
 #include "platform/real_platform.h"
+#include "support/terminal_screen.h"
 
 namespace plat {
 namespace {
@@ -97,7 +98,8 @@ int FailingProgram() {
 
 class PtyRun {
  public:
-  PtyRun(const char* term, int rows, int (*program)() = SmallProgram) : rows_(rows) {
+  PtyRun(const char* term, int rows, int (*program)() = SmallProgram)
+      : rows_(rows), screen_(rows, 80, true) {
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = 80;
@@ -106,11 +108,6 @@ class PtyRun {
       setenv("TERM", term, 1);
       _exit(program());
     }
-    vt_ = vterm_new(rows, 80);
-    vterm_set_utf8(vt_, 1);
-    vs_ = vterm_obtain_screen(vt_);
-    vterm_screen_enable_altscreen(vs_, 1);
-    vterm_screen_reset(vs_, 1);
   }
   ~PtyRun() {
     if (pid_ > 0 && !reaped_) {
@@ -118,7 +115,6 @@ class PtyRun {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
-    vterm_free(vt_);
   }
 
   // Feeds the terminal what arrives until the condition holds (or 30 s have passed: a loaded
@@ -134,7 +130,7 @@ class PtyRun {
       char buf[4096];
       ssize_t n = read(master_, buf, sizeof buf);
       if (n <= 0) return done();  // the child has ended
-      vterm_input_write(vt_, buf, static_cast<size_t>(n));
+      screen_.Feed(buf, static_cast<std::size_t>(n));
     }
     return true;
   }
@@ -146,7 +142,7 @@ class PtyRun {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = 80;
     ioctl(master_, TIOCSWINSZ, &ws);
-    vterm_set_size(vt_, rows, 80);
+    screen_.Resize(rows, 80);
     rows_ = rows;
   }
   int ExitCode() {
@@ -171,38 +167,22 @@ class PtyRun {
     reaped_ = true;
     return status;
   }
-  VTermScreenCell Cell(int row, int col) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
-    return cell;
-  }
+  VTermScreenCell Cell(int row, int col) const { return screen_.Cell(row, col); }
   char32_t Char(int row, int col) const { return Cell(row, col).chars[0]; }
-  std::string Row(int row) const {
-    std::string s;
-    for (int col = 1; col <= 80; ++col) {
-      uint32_t c = Cell(row, col).chars[0];
-      s += c == 0 ? ' ' : c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
+  std::string Row(int row) const { return screen_.AsciiRow(row); }
   bool Shows(const std::string& text) const {
     for (int row = 1; row <= rows_; ++row)
       if (Row(row).find(text) != std::string::npos) return true;
     return false;
   }
-  VTermPos Cursor() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return pos;
-  }
+  VTermPos Cursor() const { return screen_.Cursor(); }
 
  private:
   int rows_;
   int master_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
-  VTerm* vt_;
-  VTermScreen* vs_;
+  TerminalScreen screen_;
 };
 
 int Index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }

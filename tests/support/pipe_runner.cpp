@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "support/child_process.h"
-#include "support/vterm_text.h"
 
 PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
                        const std::vector<std::string>& args, const std::vector<std::string>& env) {
@@ -32,11 +31,6 @@ PipeRunner::PipeRunner(const std::string& program, const std::string& workDir,
   out_fd_ = out[0];
   err_fd_ = err[0];
   signal(SIGPIPE, SIG_IGN);
-  vt_ = vterm_new(25, 80);
-  // The door sends code page 437 bytes, as a DOS terminal program expects them.
-  vterm_set_utf8(vt_, 0);
-  vs_ = vterm_obtain_screen(vt_);
-  vterm_screen_reset(vs_, 1);
 }
 
 PipeRunner::~PipeRunner() {
@@ -46,7 +40,6 @@ PipeRunner::~PipeRunner() {
   }
   for (int fd : {in_, out_fd_, err_fd_})
     if (fd >= 0) close(fd);
-  if (vt_) vterm_free(vt_);
 }
 
 bool PipeRunner::Pump(int waitMs) {
@@ -58,7 +51,7 @@ bool PipeRunner::Pump(int waitMs) {
     ssize_t n = read(out_fd_, buf, sizeof buf);
     if (n > 0) {
       out_.append(buf, static_cast<std::size_t>(n));
-      vterm_input_write(vt_, buf, static_cast<size_t>(n));
+      screen_.Feed(buf, static_cast<std::size_t>(n));
     } else {
       close(out_fd_);
       out_fd_ = -1;
@@ -104,7 +97,7 @@ int PipeRunner::ExitCode() {
 }
 
 std::string PipeRunner::Row(int row) const {
-  std::string s = VtermRowText(vs_, row, 80);
+  std::string s = screen_.RowText(row);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 

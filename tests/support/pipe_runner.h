@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "support/patience.h"
-
-struct VTerm;
-struct VTermScreen;
+#include "support/terminal_screen.h"
 
 class PipeRunner {
  public:
@@ -48,7 +46,7 @@ class PipeRunner {
   int in_ = -1, out_fd_ = -1, err_fd_ = -1;
   bool reaped_ = false;
   int status_ = 0;
-  VTerm* vt_ = nullptr;
-  VTermScreen* vs_ = nullptr;
+  // The door sends code page 437 bytes, as a DOS terminal program expects them.
+  TerminalScreen screen_{25, 80, false, false};
   std::string out_, err_;
 };

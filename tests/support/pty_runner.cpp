@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,11 +22,6 @@ PtyRunner::PtyRunner(const std::string& program, const std::string& workDir,
     setenv("TERM", "xterm-256color", 1);
     launch.Exec();
   }
-  vt_ = vterm_new(25, 80);
-  vterm_set_utf8(vt_, 1);
-  vs_ = vterm_obtain_screen(vt_);
-  vterm_screen_enable_altscreen(vs_, 1);
-  vterm_screen_reset(vs_, 1);
 }
 
 PtyRunner::~PtyRunner() {
@@ -36,7 +30,6 @@ PtyRunner::~PtyRunner() {
     waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) close(master_);
-  vterm_free(vt_);
 }
 
 bool PtyRunner::Until(const std::function<bool()>& done, int seconds) {
@@ -51,7 +44,7 @@ bool PtyRunner::Until(const std::function<bool()>& done, int seconds) {
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return done();  // the program has ended
     output_.append(buf, static_cast<std::size_t>(n));
-    vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    screen_.Feed(buf, static_cast<std::size_t>(n));
   }
   return true;
 }
@@ -69,16 +62,7 @@ int PtyRunner::ExitCode() {
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
-std::string PtyRunner::Row(int row) const {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(vs_, VTermPos{row - 1, col - 1}, &cell);
-    uint32_t c = cell.chars[0];
-    s += c == 0 ? ' ' : c < 0x80 ? static_cast<char>(c) : '?';
-  }
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
+std::string PtyRunner::Row(int row) const { return screen_.AsciiRow(row); }
 
 bool PtyRunner::Shows(const std::string& text) const {
   for (int row = 1; row <= 25; ++row) {

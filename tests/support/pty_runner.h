@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "support/patience.h"
-
-struct VTerm;
-struct VTermScreen;
+#include "support/terminal_screen.h"
 
 class PtyRunner {
  public:
@@ -42,7 +40,6 @@ class PtyRunner {
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = 0;
-  VTerm* vt_ = nullptr;
-  VTermScreen* vs_ = nullptr;
+  TerminalScreen screen_{25, 80, true};
   std::string output_;
 };

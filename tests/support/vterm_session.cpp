@@ -14,24 +14,11 @@
 #include <utility>
 
 #include "support/child_process.h"
-#include "support/vterm_text.h"
 
-namespace {
-
-// What the emulator answers (cursor reports and the like) goes back to the program.
-void Answer(const char* bytes, size_t len, void* user) {
-  WriteAll(*static_cast<int*>(user), bytes, len);
-}
-
-}  // namespace
-
-VtermSession::VtermSession(int rows, int cols) : rows_(rows), cols_(cols) {
-  vt_ = vterm_new(rows, cols);
-  vterm_set_utf8(vt_, 1);
-  screen_ = vterm_obtain_screen(vt_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
-  vterm_output_set_callback(vt_, Answer, &master_);
+VtermSession::VtermSession(int rows, int cols)
+    : screen_(rows, cols, true), rows_(rows), cols_(cols) {
+  // What the emulator answers (cursor reports and the like) goes back to the program.
+  screen_.AnswerTo(&master_);
 }
 
 VtermSession::~VtermSession() {
@@ -40,7 +27,6 @@ VtermSession::~VtermSession() {
     waitpid(child_, nullptr, 0);
   }
   if (master_ >= 0) close(master_);
-  vterm_free(vt_);
 }
 
 void VtermSession::Start(const std::string& program, const std::string& dir,
@@ -59,7 +45,7 @@ void VtermSession::Start(const std::string& program, const std::string& dir,
   child_ = pid;
 }
 
-void VtermSession::Send(const std::string& bytes) { Answer(bytes.data(), bytes.size(), &master_); }
+void VtermSession::Send(const std::string& bytes) { WriteAll(master_, bytes.data(), bytes.size()); }
 
 bool VtermSession::Pump(int waitMs) {
   if (master_ < 0 || programSideClosed_) return false;
@@ -67,7 +53,7 @@ bool VtermSession::Pump(int waitMs) {
   if (poll(&p, 1, waitMs) <= 0) return true;
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
-  if (n > 0) vterm_input_write(vt_, buf, static_cast<size_t>(n));
+  if (n > 0) screen_.Feed(buf, static_cast<std::size_t>(n));
   else programSideClosed_ = true;  // EIO: everything the program wrote has been read
   return !programSideClosed_;
 }
@@ -112,21 +98,17 @@ void VtermSession::Resize(int rows, int cols) {
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
   ioctl(master_, TIOCSWINSZ, &ws);
-  vterm_set_size(vt_, rows, cols);
+  screen_.Resize(rows, cols);
 }
 
-VTermScreenCell VtermSession::Cell(int row, int col) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-  return cell;
-}
+VTermScreenCell VtermSession::Cell(int row, int col) const { return screen_.Cell(row, col); }
 
 uint32_t VtermSession::Glyph(int row, int col) const {
   uint32_t cp = Cell(row, col).chars[0];
   return cp == 0 ? ' ' : cp;
 }
 
-std::string VtermSession::Row(int row) const { return VtermRowText(screen_, row, cols_); }
+std::string VtermSession::Row(int row) const { return screen_.RowText(row); }
 
 bool VtermSession::ScreenHas(const std::string& utf8) const {
   for (int row = 1; row <= rows_; ++row)
@@ -136,7 +118,7 @@ bool VtermSession::ScreenHas(const std::string& utf8) const {
 
 std::array<uint8_t, 3> VtermSession::Background(int row, int col) const {
   VTermColor c = Cell(row, col).bg;
-  vterm_screen_convert_color_to_rgb(screen_, &c);
+  vterm_screen_convert_color_to_rgb(screen_.Screen(), &c);
   return {c.rgb.red, c.rgb.green, c.rgb.blue};
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/patience.h"
+#include "support/terminal_screen.h"
 
 class VtermSession {
  public:
@@ -56,8 +57,7 @@ class VtermSession {
   bool Pump(int waitMs);
   VTermScreenCell Cell(int row, int col) const;
 
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  TerminalScreen screen_;
   int master_ = -1;
   pid_t child_ = -1;
   int exitCode_ = -1;
