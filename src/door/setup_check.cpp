@@ -32,11 +32,12 @@ enum class Stop {
   kHome,
   kConfig,
   kDropFile,
+  kLink,  // opened as soon as the drop file has told who the caller is
+  kAliasList,
   kLockedUsers,
   kLog,
   kAnsi,
   kDatabase,
-  kLink,
   kBulletins,  // met only when a note is saved
 };
 
@@ -355,7 +356,7 @@ void RunSetupCheck(const DoorOptions& options) {
   }
 
   if (haveConfig) {
-    Guarded(check, Stop::kConfig, "alias.Cfg", [&] { CheckAliasList(check); });
+    Guarded(check, Stop::kAliasList, "alias.Cfg", [&] { CheckAliasList(check); });
     Guarded(check, Stop::kBulletins, "Censor.Cfg", [&] { CheckCensorList(check); });
   }
   Guarded(check, Stop::kLockedUsers, "NoNote.Cfg",

@@ -128,6 +128,14 @@ void WriteConfigBytes(DoorRun& run, std::size_t size) {
   WriteFile(run.Home("Brimlet.Cfg"), std::string(size, '\0'));
 }
 
+// --link=socket:999, a descriptor the door does not have.
+void GiveALinkThatIsNoSocket(DoorRun& run) {
+  plat::LinkSpec socket;
+  socket.kind = plat::LinkKind::kSocket;
+  socket.fd = 999;
+  run.linkOption() = socket;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SetupCheckProblems,
     testing::Values(
@@ -157,14 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"DatabaseOfAnotherSize",
                     [](DoorRun& r) { WriteFile(r.Home("BRIMLET.DAT"), std::string(4110, '\0')); },
                     "not a whole number of notes"},
-        ProblemCase{"LinkThatIsNoSocket",
-                    [](DoorRun& r) {
-                      plat::LinkSpec socket;
-                      socket.kind = plat::LinkKind::kSocket;
-                      socket.fd = 999;
-                      r.linkOption() = socket;
-                    },
-                    "Link: "},
+        ProblemCase{"LinkThatIsNoSocket", GiveALinkThatIsNoSocket, "Link: "},
         ProblemCase{"BulletinsNotWritable",
                     [](DoorRun& r) { r.config().BulletinFile = "NOSUCHDIR/NEWS"; }, "Bulletins: "},
         // Where several things are wrong, the reason is the one the door meets first.
@@ -174,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFile(r.Home("NoNote.Cfg"), "short");
                     },
                     "NoNote.Cfg: "},
+        ProblemCase{"TheLinkBeforeTheLockedUsers",
+                    [](DoorRun& r) {
+                      GiveALinkThatIsNoSocket(r);
+                      WriteFile(r.Home("NoNote.Cfg"), "short");
+                    },
+                    "Link: "},
         ProblemCase{"ConfigurationBeforeTheDropFile",
                     [](DoorRun& r) {
                       WriteConfigBytes(r, 435);
