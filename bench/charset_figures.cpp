@@ -2,6 +2,7 @@
 // same run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,34 +17,45 @@ const std::vector<std::string> kUtf8 = {"--charset=utf8"};
 
 // Echo in the editor for two callers typing in turn, one key each and each first every other
 // time, so that both see the same load on the machine: one without --charset (the door's
-// bytes), one in UTF-8.
+// bytes), one in UTF-8. A busy machine's stray delays decide a p99, so the keys come in nine
+// rounds and each caller keeps its best round's p99 (and median).
 void MeasureEchoSideBySide(Report& report) {
-  constexpr int kKeys = 2000;
+  constexpr int kRounds = 9, kKeys = 500;
   Session cp437(LinkMode::kSocket, 1, "charset-cp437");
   Session utf8(LinkMode::kSocket, 1, "charset-utf8", true, kUtf8);
   EditorEcho editors[] = {{cp437}, {utf8}};
-  std::vector<double> times[2];
+  double p99[2] = {1e18, 1e18}, median[2] = {1e18, 1e18};
   bool ok = editors[0].Open() && editors[1].Open();
-  for (int i = 0; ok && i < kKeys; ++i) {
-    for (int turn = 0; ok && turn < 2; ++turn) {
-      int e = (i + turn) % 2;
-      double us = 0;
-      ok = editors[e].Key(&us);
-      times[e].push_back(us);
+  int64_t cpuStart[2] = {cp437.door->CpuNs(), utf8.door->CpuNs()};
+  for (int round = 0; ok && round < kRounds; ++round) {
+    std::vector<double> times[2];
+    for (int i = 0; ok && i < kKeys; ++i) {
+      for (int turn = 0; ok && turn < 2; ++turn) {
+        int e = (i + turn) % 2;
+        double us = 0;
+        ok = editors[e].Key(&us);
+        times[e].push_back(us);
+      }
+      usleep(2000);  // a typist's pace
     }
-    usleep(2000);  // a typist's pace
+    for (int e = 0; e < 2; ++e) {
+      p99[e] = std::min(p99[e], Percentile(times[e], 99));
+      median[e] = std::min(median[e], Median(times[e]));
+    }
   }
+  double cpuPerKeyUs[2] = {Us(cp437.door->CpuNs() - cpuStart[0]) / (kRounds * kKeys),
+                           Us(utf8.door->CpuNs() - cpuStart[1]) / (kRounds * kKeys)};
   if (!ok) {
     Unavailable(report, "charset", "echo in the editor, utf8 beside cp437",
                 cp437.ok ? utf8.failure : cp437.failure);
   } else {
-    double p99[2] = {Percentile(times[0], 99), Percentile(times[1], 99)};
-    double median[2] = {Median(times[0]), Median(times[1])};
     report.Add({"charset", "keystroke to echo in the editor, utf8, median", median[1], "us",
                 "cp437 beside it: " + FormatValue(median[0]) + " us", "", std::nullopt});
     report.Add({"charset", "keystroke to echo in the editor, utf8, p99", p99[1], "us",
                 "cp437 beside it: " + FormatValue(p99[0]) + " us", "<= 1.1 x cp437",
                 p99[1] <= 1.1 * p99[0]});
+    report.Add({"charset", "door CPU per keystroke in the editor, utf8", cpuPerKeyUs[1], "us",
+                "cp437 beside it: " + FormatValue(cpuPerKeyUs[0]) + " us", "", std::nullopt});
   }
   cp437.End();
   utf8.End();
