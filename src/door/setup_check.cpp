@@ -301,12 +301,15 @@ void CheckDatabase(SetupCheck& check) {
                       Plural(size, "byte", "bytes") + ")");
 }
 
+// replaced: the files are replaced through new files written beside them, as the bulletins are.
 void CheckWritable(SetupCheck& check, Stop stop, const std::string& what,
-                   const std::vector<std::string>& dosPaths, const std::string& more = "") {
+                   const std::vector<std::string>& dosPaths, bool replaced,
+                   const std::string& more = "") {
   std::string names;
   for (const std::string& path : dosPaths) {
     std::string why;
-    if (!plat::CanWrite(TheDos(), path, &why)) {
+    if (!plat::CanWrite(TheDos(), path, &why) ||
+        (replaced && !plat::CanReplace(TheDos(), path, &why))) {
       check.Stops(stop, what, OnDisk(path) + " cannot be written: " + why);
       return;
     }
@@ -362,12 +365,12 @@ void RunSetupCheck(const DoorOptions& options) {
   Guarded(check, Stop::kLockedUsers, "NoNote.Cfg",
           [&] { CheckLockedUsers(check, choice.has_value()); });
   const std::string log = DoorState.HomeDir + ProgramName + ".log";
-  CheckWritable(check, Stop::kLog, "Log", {log},
+  CheckWritable(check, Stop::kLog, "Log", {log}, false,
                 FileExists(log) ? "" : "; the first call makes it");
   if (haveConfig) {
     Guarded(check, Stop::kDatabase, "Note database", [&] { CheckDatabase(check); });
     const std::string base = BulletinBaseOf(Config.BulletinFile);
-    CheckWritable(check, Stop::kBulletins, "Bulletins", {base + ".ans", base + ".asc"});
+    CheckWritable(check, Stop::kBulletins, "Bulletins", {base + ".ans", base + ".asc"}, true);
   }
   check.End();
 }

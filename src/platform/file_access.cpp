@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos.h"
@@ -19,6 +21,26 @@ int OpenToRead(const Dos& dos, const std::string& path, int flags) {
   }
   return ::open(path.c_str(), flags);
 }
+
+namespace {
+
+// The directory a file is in, or would be created in, must exist and be writable.
+bool DirectoryTakesFiles(const std::string& path, std::string* why) {
+  struct stat st;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *why = "no such directory: " + dir;
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    *why = "its directory " + dir + " cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool CanWrite(const Dos& dos, std::string_view dosPath, std::string* why) {
   const std::string path = dos.Resolve(dosPath);
@@ -38,17 +60,14 @@ bool CanWrite(const Dos& dos, std::string_view dosPath, std::string* why) {
     }
     return true;
   }
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    *why = "no such directory: " + dir;
-    return false;
-  }
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    *why = "its directory " + dir + " cannot be written: " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return DirectoryTakesFiles(path, why);
+}
+
+bool CanReplace(const Dos& dos, std::string_view dosPath, std::string* why) {
+  std::string path = dos.Resolve(dosPath);
+  char target[PATH_MAX];
+  if (realpath(path.c_str(), target) != nullptr) path = target;
+  return DirectoryTakesFiles(path, why);
 }
 
 bool CanUseDevice(const std::string& path, std::string* why) {

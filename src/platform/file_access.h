@@ -19,6 +19,11 @@ int OpenToRead(const Dos& dos, const std::string& path, int flags);
 // what stands in the way ("it is a directory", "no such directory: /srv/bbs", ...).
 bool CanWrite(const Dos& dos, std::string_view dosPath, std::string* why);
 
+// Whether this process could put a new file in the place of the one a DOS path names, as a
+// file is replaced through a fresh one written beside it: the directory of the file (of the
+// file a symbolic link leads to) exists and may be written. *why says why not.
+bool CanReplace(const Dos& dos, std::string_view dosPath, std::string* why);
+
 // Whether a device (a serial line) exists and may be opened for reading and writing; when not,
 // *why says why.
 bool CanUseDevice(const std::string& path, std::string* why);
