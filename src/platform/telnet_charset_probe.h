@@ -1,8 +1,8 @@
 #pragma once
 // What a telnet client says of its character set, asked at the start of a call.
 //
-// Three questions go out with the door's offers, and each answer is waited for at most until
-// the link's deadline:
+// Three questions go out with the door's offers (alone, on a socket a BBS package has
+// negotiated on), and each answer is waited for at most until the link's deadline:
 //   CHARSET (RFC 2066): the door offers WILL CHARSET; a client that answers DO gets a REQUEST
 //     for "UTF-8", "IBM437" or "CP437", and the set it ACCEPTS decides at once.
 //   TTYPE (RFC 1091): the terminal type, asked once; a type that names UTF-8 says UTF-8.
