@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "cfgutil/config_fields.h"
@@ -344,6 +345,18 @@ TEST_F(BrimSetTest, CreationTakesWhatRemoteAccessOffers) {
   EXPECT_EQ(ReadFile("Brimlet.Cfg"), Bytes(expected));
   EXPECT_EQ(ReadFile("Brimlet.Cfg").substr(0, 2), "\xFA ");
   EXPECT_EQ(ReadFile("Brimlet.Cfg")[80], '\x1A');
+}
+
+// Brimlet.Cfg appears whole or not at all: a disk that fills while it is written leaves no short
+// file that every later start would refuse as another version.
+TEST_F(BrimSetTest, CreationWritesTheWholeFileOrNone) {
+  for (int64_t room : {0, 300}) {
+    SCOPED_TRACE(room);
+    pc_.dos().InjectDiskFault({"Brimlet.Cfg", false, room});
+    EXPECT_THROW(RunBrimSet(), plat::RunError);
+    pc_.dos().ClearDiskFaults();
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  }
 }
 
 TEST_F(BrimSetTest, DatabaseReaderNeedsTheDatabase) {

@@ -4,6 +4,7 @@
 #include "common/common_unit.h"
 #include "common/config.h"
 #include "common/file_tests.h"
+#include "common/record_file.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "formats/note_record.h"
@@ -54,11 +55,16 @@ void ConfigFile::Open() {
   }
 }
 
+// The record is made whole before the file exists, and the file appears with all of it or not
+// at all: a failed import or a full disk must not leave a short Brimlet.Cfg that every later
+// start would refuse as another version.
 void ConfigFile::Create() {
-  file_ = plat::DosFile(plat::Pc().dos(), FileName(), plat::DosFile::Mode::kCreate);
   Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
   ImportRemoteAccess(Config);
-  WriteRecord();
+  const ConfigBytes bytes = Config.ToBytes();
+  RecordFileOf<ConfigRecord>(FileName()).Replace(bytes.data(), bytes.size());
+  Config.raw = bytes;
+  file_ = plat::DosFile(plat::Pc().dos(), FileName(), plat::DosFile::Mode::kReadWrite);
 }
 
 void ConfigFile::Save() { WriteRecord(); }

@@ -55,7 +55,7 @@ void RunLockedUsersEditor() {
   RecordFile file = RecordFileOf<LockedUserRecord>(kLockedUsersFile);
   if (!file.Exists()) {
     std::vector<uint8_t> fresh = NewLockedUsersFile(ProgramName, ProgramVersion);
-    file.Create(fresh.data(), fresh.size());
+    file.Replace(fresh.data(), fresh.size());
   }
   // The whole file in one read. A short file is never read past its end: the slots it does not
   // hold show empty.

@@ -2,6 +2,7 @@
 
 #include "cfgutil/stepped_keys_test_util.h"
 #include "formats/locked_user_record.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -42,6 +43,15 @@ TEST_F(LockedUsersEditorTest, FirstUseCreatesTheFileAndShowsEmptySlots) {
     ASSERT_EQ(s.AttrAt(c, 2), 0x9F) << "item 1 is highlighted";
     ASSERT_EQ(s.AttrAt(c, 3), 0x0F);
   }
+}
+
+// A disk that fills while the new file is written leaves no NoNote.cfg the door would refuse.
+TEST_F(LockedUsersEditorTest, FirstUseWritesTheWholeFileOrNone) {
+  pc_.Steps({"\x1b"});
+  pc_.dos().InjectDiskFault({"NoNote.cfg", false, 1000});
+  EXPECT_THROW(RunLockedUsersEditor(), plat::RunError);
+  pc_.dos().ClearDiskFaults();
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST_F(LockedUsersEditorTest, EachChangeIsWrittenAtOnce) {

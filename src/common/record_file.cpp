@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/errors.h"
+#include "platform/file_replacement.h"
 #include "platform/platform.h"
 
 using plat::DosFile;
@@ -93,27 +94,9 @@ void RecordFile::Write(int64_t n, const void* buf) {
   f.Close();
 }
 
-void RecordFile::Create(const void* data, std::size_t size) {
-  DosFile f(TheDos(), path_, DosFile::Mode::kCreate);
-  f.LockWhole(DosFile::Lock::kExclusive);
-  f.Write(data, size);
-  f.Sync();
-  f.Unlock();
-  f.Close();
-}
-
 void RecordFile::Replace(const void* data, std::size_t size) {
-  const plat::Dos& dos = TheDos();
-  // The new file sits beside the old one, so that the rename stays on one file system.
-  std::string tempDos = path_ + ".new";
-  try {
-    DosFile f(dos, tempDos, DosFile::Mode::kCreate);
-    f.Write(data, size);
-    f.Sync();
-    f.Close();
-    dos.ReplaceFile(tempDos, path_);
-  } catch (const plat::RunError&) {
-    dos.RemoveFile(tempDos);
-    throw;
-  }
+  plat::FileReplacement replacement(TheDos(), path_);
+  replacement.Write(std::string_view(static_cast<const char*>(data), size));
+  replacement.Commit();
+  replacement.Keep();
 }

@@ -52,13 +52,12 @@ class RecordFile {
   // Writes record n of an existing file in place and waits until it is on the disk.
   void Write(int64_t n, const void* buf);
 
-  // Makes the file hold exactly data (whole records), creating or truncating it.
-  void Create(const void* data, std::size_t size);
-
-  // Puts data in place of the file's whole contents so that the file is never seen empty, short
-  // or mixed: the data goes to a new file in the same directory, reaches the disk, and is
-  // renamed over the old one, which keeps its permissions. On failure the old file is as it was
-  // and the new one is removed before the error is reported.
+  // Makes the file hold exactly data, creating it when it does not exist, so that the file is
+  // never seen empty, short or mixed: the data goes to a new file of a fresh name, created
+  // exclusively beside the file (beside the file a symbolic link leads to, the link kept),
+  // reaches the disk, and is renamed over the old one, which keeps its permissions. On failure
+  // the old file is as it was, or there is still none, and the new one is removed before the
+  // error is reported.
   void Replace(const void* data, std::size_t size);
 
  private:

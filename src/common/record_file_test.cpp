@@ -76,7 +76,7 @@ TEST_F(RecordFileTest, ShortTailIsNeverReadAndAppendReplacesIt) {
 TEST_F(RecordFileTest, WriteInPlaceAndTypedAccess) {
   RecordFile f = RecordFileOf<LockedUserRecord>("NoNote.cfg");
   std::vector<uint8_t> fresh = NewLockedUsersFile("Brimlet", "0.60");
-  f.Create(fresh.data(), fresh.size());
+  f.Replace(fresh.data(), fresh.size());
   LockedUserRecord r = *ReadRecord<LockedUserRecord>(f, 4);
   r.LockedName = "John Doe";
   WriteRecord(f, 4, r);

@@ -134,4 +134,23 @@ TEST_F(ConverterTest, ConvertsInPlaceAndTellsEachStep) {
                         "Version Converter Need Not Be Run, Brimlet.Cfg Is In v0.60 Format"});
 }
 
+// BrimConv writes no file but its own: a link planted beside Brimlet.Cfg under the name a
+// temporary file might have is never written through, and a Brimlet.Cfg that is itself a link
+// is converted where it leads, the link kept.
+TEST_F(ConverterTest, WritesThroughNoPlantedLinkAndKeepsALinkedConfiguration) {
+  const LegacyConfigBytes oldBytes = LegacyConfigRecord{}.ToBytes();
+  Put("victim", "precious");
+  for (const char* name : {"Brimlet.Cfg.new", "Brimlet.Cfg.tmp", "Brimlet.Cfg~"})
+    std::filesystem::create_symlink(dir_ + "/victim", dir_ + "/" + name);
+  std::filesystem::create_directory(dir_ + "/kept");
+  Put("kept/real.cfg", std::string(oldBytes.begin(), oldBytes.end()));
+  std::filesystem::create_symlink("kept/real.cfg", dir_ + "/Brimlet.Cfg");
+
+  RunConverter();
+  EXPECT_EQ(Contents("victim"), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/Brimlet.Cfg"));
+  EXPECT_EQ(Contents("kept/real.cfg").size(), 461u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ + "/kept"), {}), 1);
+}
+
 }  // namespace

@@ -152,15 +152,6 @@ std::vector<std::string> Dos::Find(std::string_view dosDir, std::string_view pat
   return names;
 }
 
-void Dos::ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) const {
-  std::string from = Resolve(fromDosPath), to = Resolve(toDosPath);
-  struct stat st;
-  if (stat(to.c_str(), &st) == 0 && chmod(from.c_str(), st.st_mode & 07777) != 0)
-    throw RunError(DosErrorFromErrno(errno), std::string(fromDosPath));
-  if (rename(from.c_str(), to.c_str()) != 0)
-    throw RunError(DosErrorFromErrno(errno), std::string(toDosPath));
-}
-
 void Dos::RemoveFile(std::string_view dosPath) const { unlink(Resolve(dosPath).c_str()); }
 
 std::optional<std::string> Dos::GetEnv(const std::string& name) const {

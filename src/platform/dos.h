@@ -37,10 +37,6 @@ class Dos {
   // Names (as stored) of the entries of a directory whose name matches, ignoring case, a
   // pattern in which "?" stands for any one character; sorted.
   std::vector<std::string> Find(std::string_view dosDir, std::string_view pattern) const;
-  // Puts the file fromDosPath in the place of toDosPath in one step (both in one directory), with
-  // the permissions of the file it replaces when there is one. Throws RunError naming fromDosPath
-  // when the permissions cannot be given, toDosPath when the rename fails.
-  void ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) const;
   // Removes a file if it is there; never fails.
   void RemoveFile(std::string_view dosPath) const;
 
