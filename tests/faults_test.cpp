@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/config_record.h"
+#include "formats/legacy_config_record.h"
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
 #include "platform/sim_platform.h"
@@ -166,6 +167,41 @@ TEST_F(FaultsTest, FullLogStopsTheDoorAtStartUp) {
   EXPECT_NE(r.err.find("Brimlet.log)"), std::string::npos) << r.err;
   EXPECT_LE(Read("Brimlet.log").size(), 5010u);
   EXPECT_EQ(Read("Brimlet.log").substr(0, log.size()), log);
+}
+
+// A program started with a standard descriptor closed writes to it as if it were open; no file
+// it opens may take that descriptor's place and receive those lines.
+TEST_F(FaultsTest, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
+  if (!fs::exists(BuiltProgram("brimlet")) || !fs::exists(BuiltProgram("brimconv")))
+    GTEST_SKIP() << "brimlet or brimconv is not built";
+  const LegacyConfigBytes legacy = LegacyConfigRecord{}.ToBytes();
+  const struct {
+    const char* program;
+    int fd;
+    const char* file;  // what must hold none of the program's lines
+  } cases[] = {{"brimlet", 2, "Brimlet.log"}, {"brimconv", 1, "Brimlet.Cfg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " without " + std::to_string(c.fd));
+    if (c.program == "brimconv"s) Put("Brimlet.Cfg", std::string(legacy.begin(), legacy.end()));
+    else PutConfig();
+    // In local mode no link stands in the descriptors' place.
+    fs::copy_file(
+        std::string(BRIM_SOURCE_DIR) + "/tests/data/dropfiles/synchronet/local/DORINFO1.DEF",
+        Path("DORINFO1.DEF"), fs::copy_options::overwrite_existing);
+    ProcessOptions o;
+    o.workDir = home_;
+    o.env.push_back("QUVEL=" + home_);
+    o.args = {"-c", "exec \"$0\" \"$@\" " + std::to_string(c.fd) + ">&-", BuiltProgram(c.program)};
+    if (c.program == "brimlet"s) o.args.push_back("/D:" + home_);
+    // The door waits at its title screen for a local key that never comes: by then every
+    // start-up line has been written.
+    o.timeoutSeconds = 4;
+    RunProcess("/bin/sh", o);
+    const std::string file = Read(c.file);
+    EXPECT_EQ(file.find("Detected"), std::string::npos) << file;
+    EXPECT_EQ(file.find("Conver"), std::string::npos) << file;
+    if (c.program == "brimconv"s) EXPECT_EQ(file.size(), kConfigRecordSize);
+  }
 }
 
 TEST_F(FaultsTest, ReadOnlyHomeStopsTheDoorAtTheLog) {

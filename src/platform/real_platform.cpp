@@ -11,6 +11,7 @@
 #include "platform/fatal_signals.h"
 #include "platform/resize_watch.h"
 #include "platform/same_file.h"
+#include "platform/standard_fds.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_keyboard.h"
 
@@ -331,6 +332,7 @@ int RunProgram(RealPlatform& pc, const std::function<void()>& body) {
 }
 
 int RunOnRealPc(const RealPlatformOptions& options, const std::function<void()>& body) {
+  OpenClosedStandardFds();
   auto pc = MakeRealPlatform(options);
   return RunProgram(*pc, body);
 }
