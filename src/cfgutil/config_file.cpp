@@ -8,6 +8,7 @@
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "formats/note_record.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 // in `Config` (common/config.h); nothing changed there reaches the file before a save.
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_file.h"
 
 class ConfigFile {
  public:

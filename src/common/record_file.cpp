@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"

@@ -10,6 +10,7 @@
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
 #include "platform/dos.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
 

@@ -6,6 +6,7 @@
 #include "common/file_tests.h"
 #include "door/door_state.h"
 #include "platform/dos.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"

@@ -6,6 +6,7 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 #include "formats/locked_user_record.h"
+#include "platform/dos_file.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
 

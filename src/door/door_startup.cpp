@@ -20,6 +20,7 @@
 #include "door/title_screen.h"
 #include "driver/driver.h"
 #include "formats/locked_user_record.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
 

@@ -7,6 +7,7 @@
 
 #include "common/string_utils.h"
 #include "door/door_state.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"

@@ -5,6 +5,7 @@
 #include "common/file_tests.h"
 #include "common/record_file.h"
 #include "door/door_state.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
 

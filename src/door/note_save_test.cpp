@@ -10,6 +10,7 @@
 #include "door/bulletin_files.h"
 #include "door/note_database.h"
 #include "door/note_editor_fixture.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 
 namespace {

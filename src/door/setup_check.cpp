@@ -20,6 +20,7 @@
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
 #include "platform/dos.h"
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/link_socket.h"

@@ -7,6 +7,7 @@
 #include <climits>
 #include <random>
 
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 
 namespace plat {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "platform/dos_file.h"
 
 namespace plat {
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/dos_file.h"
 #include "platform/errors.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
