@@ -20,7 +20,6 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
   switch (mode) {
     case Mode::kReadWrite: flags |= O_RDWR; break;
     case Mode::kReadOnly: break;  // OpenToRead
-    case Mode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     // O_EXCL also refuses a symbolic link of that name, even one that leads nowhere.
     case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;

@@ -19,7 +19,6 @@ class DosFile {
   enum class Mode {
     kReadWrite,  // an existing file, read and write (DOS open mode 66)
     kReadOnly,   // an existing file, read only
-    kCreate,     // created or truncated, read and write
     kAppend,     // created if missing; every write goes to the end (O_APPEND)
     kCreateNew,  // created, read and write; fails when the name exists, as a file or a link
   };
