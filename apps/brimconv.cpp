@@ -4,7 +4,7 @@
 #include "common/program_units.h"
 #include "convert/converter.h"
 #include "platform/command_line.h"
-#include "platform/real_platform.h"
+#include "platform/program_run.h"
 
 int main(int argc, char** argv) {
   InitCommonUnit();  // the identity, for --help and --version before the PC is made

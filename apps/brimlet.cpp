@@ -9,7 +9,7 @@
 #include "platform/caller_charset.h"
 #include "platform/command_line.h"
 #include "platform/link_spec.h"
-#include "platform/real_platform.h"
+#include "platform/program_run.h"
 
 int main(int argc, char** argv) {
   InitCommonUnit();  // the identity, for --help and --version before the PC is made

@@ -21,7 +21,7 @@ void SendToCaller(const std::string& text);
 char FilterLocalKey(char key);
 char FilterRemoteKey(char key);
 void CarrierLost();
-void Shutdown();
+void CallShutdownHook();
 void LinkOpening();
 
 }  // namespace driver_internal

@@ -40,7 +40,7 @@ void CarrierLost() {
   else LostCarrierExit();
 }
 
-void Shutdown() {
+void CallShutdownHook() {
   if (DriverState.OnShutdown) DriverState.OnShutdown();
 }
 

@@ -78,7 +78,7 @@ void DoorExit() {
   if (d.StatusRow > 0) DirectWrite(1, d.StatusRow, std::string(80, ' '), 7);
   if (d.ShowIdentLine && d.StatusRow == 25) DirectWrite(1, 24, std::string(80, ' '), 7);
   driver_internal::Console().TextColor(7);
-  driver_internal::Shutdown();
+  driver_internal::CallShutdownHook();
   throw plat::ProgramExit{d.ExitCode};
 }
 

@@ -94,7 +94,7 @@ int Platform::Random(int n) {
   return std::uniform_int_distribution<int>(0, n - 1)(rng_);
 }
 
-void Platform::Shutdown() {
+void Platform::RestoreMachine() {
   if (link_) {
     link_->Flush();
     link_->Close();

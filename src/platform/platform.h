@@ -62,7 +62,7 @@ class Platform {
 
   // Ends use of the machine: the link and the terminal are restored. Called by main() on
   // every exit path; safe to call twice.
-  virtual void Shutdown();
+  virtual void RestoreMachine();
 
   // Local lines written from now on are held back, in order, and shown nowhere yet: the door
   // holds them until it knows whether its caller sits at this machine.

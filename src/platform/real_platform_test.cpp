@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/program_run.h"
 #include "platform/link_stdio.h"
 
 namespace plat {

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "platform/errors.h"
-#include "platform/real_platform.h"
+#include "platform/program_run.h"
 #include "support/terminal_screen.h"
 
 namespace plat {
