@@ -43,6 +43,14 @@ for program in brimlet brimset brimconv; do
 done
 [ "$(wc -c < "$top/share/doc/brimlet/example-home/Brimlet.Cfg")" -eq 461 ] ||
   fail "the example Brimlet.Cfg is not 461 bytes"
+# The example home is one the installed door would serve a caller from, as it stands.
+mkdir "$stage/node1"
+printf '%s\r\n' "Test BBS" Sys Op COM1 "38400 BAUD,N,8,1" 0 JANE DOE ANYTOWN 1 100 60 \
+  > "$stage/node1/DORINFO1.DEF"
+(cd "$stage" && "$top/bin/brimlet" --check --home="$top/share/doc/brimlet/example-home" \
+  /D:"$stage/node1" > "$stage/check.txt") ||
+  fail "brimlet --check refuses the example home: $(tail -n 1 "$stage/check.txt")"
+rm -r "$stage/node1" "$stage/check.txt"
 gzip -dc "$top/share/man/man1/brimlet.1.gz" | grep -q "$prefix/share/doc/brimlet" ||
   fail "brimlet(1) does not point at $prefix/share/doc/brimlet"
 
