@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc)
 # Extra options for every CMake configuration, such as -DBRIM_WERROR=ON (CI sets that one).
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test run clean test-sanitize fuzz fuzz-build bench check-layers install uninstall package package-check
+.PHONY: all deps configure build test run clean test-sanitize fuzz fuzz-build bench check-layers install uninstall package package-check package-lint
 
 all: build
 
@@ -43,19 +43,24 @@ uninstall:
 	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD) $(PREFIX)
 
 # The Debian package build-package/package/brimlet_<version>_<arch>.deb, from a release build
-# of its own installed under /usr.
+# of its own installed under /usr. Debian shares every library from its own package, so the
+# package links ncursesw, tinfo and libtelnet as shared libraries and depends on them.
 PACKAGE_BUILD ?= build-package
 
 package:
 	@scripts/install-deps package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  "-DCMAKE_CXX_FLAGS=-Wno-restrict"
+	  -DBRIM_STATIC_LIBS=OFF "-DCMAKE_CXX_FLAGS=-Wno-restrict"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(INSTALLED)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
-# The package through lintian, then (as root) installed, run and removed on this machine.
+# The package through lintian, then (as root) installed, run and removed on this machine;
+# package-lint stops after lintian (CI).
 package-check:
 	@scripts/check-package $(PACKAGE_BUILD)
+
+package-lint:
+	@scripts/check-package --lint-only $(PACKAGE_BUILD)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
 # build directory; any report fails the test that caused it.
