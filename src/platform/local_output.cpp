@@ -109,13 +109,11 @@ void LocalOutput::Present() {
     }
     drawing_ = Drawing::kFullScreen;
   }
+  if (watchTooSmall_) watchTooSmall_(presenter_.TooSmall());
   presenter_.Present(screen_);
 }
 
-void LocalOutput::Resized() {
-  presenter_.Resized();
-  Present();
-}
+void LocalOutput::Resized() { presenter_.Resized(); }
 
 void LocalOutput::WriteFinalRows(LineStream& lines, int fd) {
   auto blank = [&](int col, int row) {

@@ -8,6 +8,7 @@
 // screen are written out again as lines, so its last words stay readable. Lines may be held
 // back, in order, until the program knows where they belong.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,10 +39,13 @@ class LocalOutput : public StreamSink {
 
   // Writes out the lines so far and, once the screen has left the stream, draws it.
   void Present();
-  // The terminal's size has changed.
+  // The terminal's size has changed: the next Present() draws everything again.
   void Resized();
-  // The full screen does not fit the terminal: it shows the size message instead.
-  bool TooSmall() const { return presenter_.Active() && presenter_.TooSmall(); }
+  // Told, just before each full-screen drawing, whether the terminal is too small for it (the
+  // size message shows instead): keys typed meanwhile must be dropped before the screen comes.
+  void WatchTooSmall(std::function<void(bool tooSmall)> watch) {
+    watchTooSmall_ = std::move(watch);
+  }
 
   // The program ends: held lines go to the standard error stream (someone must learn why it
   // ended), a full screen is left and its last rows written out as lines.
@@ -70,6 +74,7 @@ class LocalOutput : public StreamSink {
   std::optional<std::vector<std::pair<uint8_t, uint8_t>>> held_;  // (character, attribute)
   bool linesReachedStderr_ = false;
   int colourSlot_ = -1;
+  std::function<void(bool)> watchTooSmall_;
   TerminalPresenter presenter_{0, 1};
   LineStream colourLines_{LineStream::Style::kColour, 8};
   LineStream plainLines_{LineStream::Style::kPlain, 0};

@@ -59,6 +59,9 @@ void RealPlatform::UseTerminal() {
   if (!keyboard->Usable()) return;
   terminalKeyboard_ = keyboard.get();
   keyboard_ = std::move(keyboard);
+  // Keys typed while the size message shows are dropped before the screen comes back, so that
+  // none typed blind acts on it.
+  output_.WatchTooSmall([keys = terminalKeyboard_](bool tooSmall) { keys->SetDropping(tooSmall); });
   output_.UseTerminal(TerminalColours(STDOUT_FILENO));
   resizeFd_ = WatchResizes();
 }
@@ -77,22 +80,15 @@ void RealPlatform::ReleaseStream(bool callerIsLocal, bool callerOnStdio) {
   output_.Release();
 }
 
-void RealPlatform::Present() {
-  output_.Present();
-  // Keys typed while the size message shows are dropped before the screen comes back, so that
-  // none typed blind acts on it.
-  if (terminalKeyboard_) terminalKeyboard_->SetDropping(output_.TooSmall());
-}
-
 void RealPlatform::Flush() {
   Platform::Flush();
-  Present();
+  output_.Present();
 }
 
 void RealPlatform::OnResize() {
   if (!TakeResize()) return;
   output_.Resized();
-  Present();
+  output_.Present();
 }
 
 void RealPlatform::Idle(int maxMs) {

@@ -57,7 +57,6 @@ class RealPlatform : public Platform {
 
  private:
   void UseTerminal();
-  void Present();
   void OnResize();
 
   RealPlatformOptions options_;
