@@ -1,7 +1,5 @@
 #include "bench_home.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,47 +8,22 @@
 
 namespace bench {
 
-namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-}  // namespace
-
 BenchHome::BenchHome(const std::string& tag)
-    : config_(DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers")) {
-  static int serial = 0;
-  dir_ = "/tmp/brim-bench-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(DropDir());
+    : home_("COM1", "38400 BAUD,N,8,1", "brim-bench-" + tag + "."),
+      config_(DefaultConfigRecord("Brimlet", "0.60", "Brimlet developers")) {
   // No censor list and no lock file: the door runs without them.
   config_.NoteCensoring = 0;
-}
-
-BenchHome::~BenchHome() {
-  if (keep_) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string BenchHome::DatabasePath() const { return Path(config_.DatabaseFile); }
 
 void BenchHome::WriteConfig() const {
-  ConfigBytes bytes = config_.ToBytes();
-  WriteFile(Path("Brimlet.Cfg"), std::string(bytes.begin(), bytes.end()));
+  home_.EditConfig([this](ConfigRecord& c) { c = config_; });
 }
 
 void BenchHome::WriteDorinfo(const std::string& port, const std::string& first,
                              const std::string& last) const {
-  const std::vector<std::string> lines = {"BENCH BBS",        "SYSOP", "NAME", port,
-                                          "38400 BAUD,N,8,1", "0",     first,  last,
-                                          "SPRINGFIELD, IL",  "1",     "100",  "45"};
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  WriteFile(Path("drop/DORINFO1.DEF"), text);
+  ::WriteDorinfo(home_.drop, port, "38400 BAUD,N,8,1", first, last, "100");
 }
 
 NoteRecord SampleNote(int64_t number, int lines) {

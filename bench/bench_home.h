@@ -1,27 +1,25 @@
 #pragma once
-// A door home directory of the benchmarks' own under /tmp: the configuration, a drop
-// directory with a DORINFO1.DEF, and a note database of any number of notes written as
-// NoteRecord bytes. Removed when the object goes.
+// A door home directory of the benchmarks' own under /tmp (the tests' DoorHome): the
+// configuration, a drop directory with a DORINFO1.DEF, and a note database of any number of
+// notes written as NoteRecord bytes. Removed when the object goes.
 #include <cstdint>
 #include <string>
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
+#include "support/door_home.h"
 
 namespace bench {
 
 class BenchHome {
  public:
   explicit BenchHome(const std::string& tag);
-  ~BenchHome();
-  BenchHome(const BenchHome&) = delete;
-  BenchHome& operator=(const BenchHome&) = delete;
 
-  const std::string& Dir() const { return dir_; }
+  const std::string& Dir() const { return home_.dir; }
   // Leaves the directory in place when the object goes (for profiling a door by hand).
-  void Keep() { keep_ = true; }
-  std::string DropDir() const { return dir_ + "/drop"; }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Keep() { home_.made.Keep(); }
+  std::string DropDir() const { return home_.drop; }
+  std::string Path(const std::string& name) const { return home_.dir + "/" + name; }
   std::string DatabasePath() const;
 
   // Writes Brimlet.Cfg: the new-configuration defaults with the changes made to config().
@@ -35,9 +33,8 @@ class BenchHome {
   void WriteDatabase(int64_t count, int lines = 15) const;
 
  private:
-  std::string dir_;
+  DoorHome home_;
   ConfigRecord config_;
-  bool keep_ = false;
 };
 
 // The note the benchmarks store: `lines` lines of text that carry the note's number.

@@ -12,23 +12,9 @@
 #include "formats/config_record.h"
 #include "platform/sim_platform.h"
 #include "support/ansi_text.h"
+#include "support/door_home.h"
 #include "support/patience.h"
 #include "support/temp_dir.h"
-
-struct DoorHome {
-  // A caller on COM1 at 38400 bps unless told otherwise; DORINFO1.DEF line 4 and 5.
-  explicit DoorHome(const std::string& port = "COM1", const std::string& rate = "38400 BAUD,N,8,1");
-  TempDir made{"brimlet_links."};  // removed, with all in it, when the home goes
-  std::string dir = made.Path();   // the home directory
-  std::string drop;                // the drop directory
-  std::string Log() const;
-  std::string Read(const std::string& name) const;  // a file of the home directory
-  // Writes the configuration again, changed as edit says.
-  void EditConfig(const std::function<void(ConfigRecord&)>& edit);
-  // A drop directory of its own for another node, with its caller; returns its path.
-  std::string NodeDrop(int node, const std::string& first, const std::string& last,
-                       const std::string& security = "100");
-};
 
 struct DoorStart {
   std::string link;             // --link=... (empty: none given)

@@ -12,7 +12,11 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }  // without a trailing "/"
+  // Leaves the directory in place when the object goes (to look into it, or run a program there
+  // by hand).
+  void Keep() { keep_ = true; }
 
  private:
   std::string path_;
+  bool keep_ = false;
 };
