@@ -36,12 +36,14 @@ TextFileReader::~TextFileReader() {
 
 bool TextFileReader::Fill() {
   if (ended_) return false;
+  const std::size_t want = std::min(sizeof buf_, kMaxTextFileBytes - readSoFar_);
   for (;;) {
-    ssize_t n = ::read(fd_, buf_, sizeof buf_);
+    ssize_t n = want == 0 ? 0 : ::read(fd_, buf_, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw RunError(kErrDiskRead, name_);
     at_ = 0;
     end_ = static_cast<std::size_t>(n);
+    readSoFar_ += end_;
     ended_ = n == 0;
     return !ended_;
   }

@@ -7,6 +7,10 @@
 // that a FIFO or a device named in its place (/dev/zero, a pipe nobody writes) is refused
 // instead of blocking or filling memory. Only a regular file (or a link to one) is read.
 //
+// Reading stops after the first kMaxTextFileBytes bytes, as at the end of the file: no text
+// file these programs read comes near that size, and a huge file with no line end (a sparse
+// file, a disk image named by mistake) would otherwise be read to its end to skip one line.
+//
 // Lines end with CR LF or LF alone; the last line may have no line end. Bytes are kept as they
 // are (code page 437), a NUL included. Read errors throw RunError (100) naming the file.
 #include <cstddef>
@@ -18,6 +22,8 @@
 namespace plat {
 
 class Dos;
+
+inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 
 class TextFileReader {
  public:
@@ -40,6 +46,7 @@ class TextFileReader {
   std::size_t maxLineBytes_;
   char buf_[8192];
   std::size_t at_ = 0, end_ = 0;
+  std::size_t readSoFar_ = 0;
   bool ended_ = false;
 };
 

@@ -62,5 +62,18 @@ TEST_F(TextFileTest, OnlyARegularFileIsRead) {
   EXPECT_EQ(ReadTextLines(dos_, path_, 5, 10), std::vector<std::string>{"word"});
 }
 
+TEST_F(TextFileTest, AHugeFileIsReadOnlyAsFarAsTheLimit) {
+  // A sparse file of zeros with no line end before its last line: the line past the limit is
+  // never reached, so the reader does not read the whole file to skip its first line.
+  {
+    std::ofstream out(path_, std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(kMaxTextFileBytes) + 4096);
+    out << "\nlast\n";
+  }
+  auto lines = ReadTextLines(dos_, path_, 5, 4);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, std::vector<std::string>{std::string(4, '\0')});
+}
+
 }  // namespace
 }  // namespace plat
