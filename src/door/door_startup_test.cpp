@@ -324,22 +324,33 @@ class FifoWatchdog {
       : thread_([this, path] {
           std::unique_lock lock(mutex_);
           if (done_.wait_for(lock, std::chrono::seconds(2), [this] { return over_; })) return;
+          // This open only succeeds while a reader holds the FIFO open, waiting for a writer.
           int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-          if (fd >= 0) close(fd);
+          if (fd >= 0) {
+            rescued_ = true;
+            close(fd);
+          }
         }) {}
-  ~FifoWatchdog() {
+  ~FifoWatchdog() { Stop(); }
+  // Whether the program under test had to be freed from an open that waited for a writer.
+  bool Rescued() {
+    Stop();
+    return rescued_;
+  }
+
+ private:
+  void Stop() {
     {
       std::lock_guard lock(mutex_);
       over_ = true;
     }
     done_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
-
- private:
   std::mutex mutex_;
   std::condition_variable done_;
   bool over_ = false;
+  bool rescued_ = false;
   std::thread thread_;
 };
 
@@ -355,6 +366,32 @@ TEST(DoorStartup, ADropFileThatIsNoRegularFileCountsAsMissing) {
     EXPECT_EQ(run.Run(true, false), 0);
     EXPECT_NE(run.Screen().find("Dorinfo1.Def file can't be found"), std::string::npos)
         << run.Screen();
+  }
+}
+
+// The record files the door only reads, when they are FIFOs, are taken at their size (none) and
+// refused as any file of the wrong size is, without waiting for a writer.
+TEST(DoorStartup, ARecordFileThatIsAFifoIsOfTheWrongSize) {
+  const struct {
+    const char* name;
+    bool inDrop;
+    std::string line;
+  } cases[] = {
+      {"Brimlet.Cfg", false, "Version Conflict - Brimlet.Cfg is not compatible"},
+      {"NoNote.Cfg", false, "The file NoNote.CFG has an invalid file size."},
+      {"EXITINFO.BBS", true, "Exitinfo.BBS file is not in RemoteAccess 2.0x format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorRun run;
+    const bool isConfig = c.name == std::string("Brimlet.Cfg");
+    const std::string path = c.inDrop ? run.Drop(c.name) : run.Home(c.name);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    run.caller().DropCarrierWhen("Enter");
+    FifoWatchdog watchdog(path);
+    run.Run(!isConfig);
+    EXPECT_FALSE(watchdog.Rescued()) << "the door waited for a writer";
+    EXPECT_NE(run.Lines().find(c.line), std::string::npos) << run.Lines();
   }
 }
 

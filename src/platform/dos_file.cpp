@@ -18,8 +18,10 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
   std::string path = dos.Resolve(dosPath);
   int flags = O_CLOEXEC;
   switch (mode) {
-    case Mode::kReadWrite: flags |= O_RDWR; break;
-    case Mode::kReadOnly: break;  // OpenToRead
+    // O_NONBLOCK: a FIFO in a record file's place is opened without waiting for a writer, and
+    // it then has no size to read; a regular file does not mind the flag.
+    case Mode::kReadWrite: flags |= O_RDWR | O_NONBLOCK | O_NOCTTY; break;
+    case Mode::kReadOnly: flags |= O_NONBLOCK | O_NOCTTY; break;  // OpenToRead
     case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     // O_EXCL also refuses a symbolic link of that name, even one that leads nowhere.
     case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
