@@ -1,7 +1,5 @@
 # `make package`: a Debian package of what `make install` lays out, under /usr. Its run-time
 # dependencies are found by dpkg-shlibdeps from the libraries the programs actually link.
-set(BRIM_PACKAGE_MAINTAINER "Brimlet developers <brimlet@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brimlet)
