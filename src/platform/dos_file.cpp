@@ -22,7 +22,8 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
     // it then has no size to read; a regular file does not mind the flag.
     case Mode::kReadWrite: flags |= O_RDWR | O_NONBLOCK | O_NOCTTY; break;
     case Mode::kReadOnly: flags |= O_NONBLOCK | O_NOCTTY; break;  // OpenToRead
-    case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    // A FIFO with nobody reading it is refused at once instead of waiting for a reader.
+    case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
     // O_EXCL also refuses a symbolic link of that name, even one that leads nowhere.
     case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
@@ -41,6 +42,8 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
     }
     Fail(err);
   }
+  // Writes wait as they would on any file: a FIFO's reader takes the lines at its own pace.
+  if (mode == Mode::kAppend) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 DosFile::~DosFile() {

@@ -46,6 +46,7 @@ int DosErrorFromErrno(int err) {
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO:  // a FIFO opened for writing with nobody reading it
     case ETXTBSY:
     case EEXIST: return kErrAccessDenied;
     case EBADF: return kErrInvalidHandle;
