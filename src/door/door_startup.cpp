@@ -76,7 +76,7 @@ void TakeDropFile(const CallerChoice& choice) {
 void TakeBbsAlias(const CallerChoice& choice) {
   if (choice.fields.Alias) {
     if (choice.fields.Alias->empty()) return;
-    SetText(DoorState.BbsAlias, *choice.fields.Alias, kBbsAliasLen);
+    SetText(DoorState.BbsAlias, WithoutControls(*choice.fields.Alias), kBbsAliasLen);
     DoorState.HaveExitInfo = true;
     return;
   }
@@ -84,7 +84,7 @@ void TakeBbsAlias(const CallerChoice& choice) {
   std::string path = DoorState.DropDir + "ExitInfo.BBS";
   int32_t size = FileSizeOf(path, FileUse::kReadOnly);
   if (size == kExitInfoSize) {
-    SetText(DoorState.BbsAlias, ReadExitInfoAlias(path), kBbsAliasLen);
+    SetText(DoorState.BbsAlias, WithoutControls(ReadExitInfoAlias(path)), kBbsAliasLen);
     DoorState.HaveExitInfo = true;
   } else if (size >= 0) {
     SayLocal("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA ");
@@ -183,10 +183,10 @@ void TakeCaller(const DropFields& f) {
   DoorStateRecord& d = DoorState;
   d.PortNumber = PortFromLine(f.PortLine);
   d.MinutesLeft = MinutesFromLine(f.MinutesLine);
-  SetText(d.Location, NormaliseLocation(f.Location), kDoorNameLen);
+  SetText(d.Location, NormaliseLocation(WithoutControls(f.Location)), kDoorNameLen);
   d.ConnectRate = RateFromLine(f.RateLine);
-  SetText(d.FirstName, NormaliseName(f.FirstName), kDoorNameLen);
-  SetText(d.LastName, NormaliseName(f.LastName), kDoorNameLen);
+  SetText(d.FirstName, NormaliseName(WithoutControls(f.FirstName)), kDoorNameLen);
+  SetText(d.LastName, NormaliseName(WithoutControls(f.LastName)), kDoorNameLen);
   SetText(d.FullName, JoinFullName(d.FirstName, d.LastName), kDoorNameLen);
   d.GraphicsMode = f.GraphicsMode;
   d.SecurityLevel = f.SecurityLevel;

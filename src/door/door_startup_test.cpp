@@ -226,6 +226,22 @@ TEST(DoorStartup, FillsTheDoorAndDriverStateFromTheDropFile) {
   EXPECT_EQ(DriverState.Emulation, EmuAnsi);
 }
 
+// A name or place holding escape sequences (a window title, the clipboard) would reach every
+// later caller through the bulletin and the sysop through the log: its control bytes are dropped.
+TEST(DoorStartup, ControlBytesInTheCallersNamesAreDropped) {
+  DoorRun run;
+  run.dorinfo().first =
+      "\x1b]0;x\x07"
+      "EVE";
+  run.dorinfo().last = "\x1b[2JSMITH\x7f";
+  run.dorinfo().location = "\x1b]52;c;QUJD\x07PARIS";
+  run.caller().DropCarrierWhen("Enter");
+  run.Run();
+  EXPECT_EQ(DoorState.FullName, "]0;xeve [2jsmith");
+  EXPECT_EQ(DoorState.Location, "]52;c;qujdparis");
+  EXPECT_EQ(DriverState.CallerName, "]0;xeve [2jsmith");
+}
+
 TEST(DoorStartup, ARemoteCallerWithoutARateIsServedThroughTheLink) {
   DoorRun run;
   run.dorinfo().rate = "0 BAUD,N,8,1";

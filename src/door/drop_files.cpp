@@ -95,6 +95,11 @@ std::string ReadExitInfoAlias(const std::string& path) {
   return std::string(reinterpret_cast<const char*>(record + kExitInfoAliasOffset + 1), len);
 }
 
+std::string WithoutControls(std::string text) {
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+  return text;
+}
+
 std::string NormaliseName(const std::string& name) {
   std::string result = LowerCase(name);
   if (!result.empty()) result = UpperCase(result.substr(0, 1)) + result.substr(1);

@@ -58,6 +58,11 @@ std::optional<DropFields> ReadDorinfo(const std::string& path);
 // The alias of a 2363-byte EXITINFO.BBS; call only for a file of that size.
 std::string ReadExitInfoAlias(const std::string& path);
 
+// A name or place from the BBS without its control bytes: an escape sequence in a caller's name
+// would otherwise reach every later caller's screen through the bulletin (a window title, the
+// clipboard), and the sysop's terminal through the log.
+std::string WithoutControls(std::string text);
+
 // "McDONALD" becomes "Mcdonald": lower case, the first character upper case.
 std::string NormaliseName(const std::string& name);
 // "NEW YORK, NY" becomes "New York, Ny": lower case, upper case first and after every blank.
