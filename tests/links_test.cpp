@@ -99,38 +99,42 @@ TEST(DoorLinks, TelnetSocketNegotiatesEscapesAndTakesEitherEnter) {
 }
 
 TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
-  DoorHome home;
-  int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};  // port 0: one the system knows to be free
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(server, 1), 0);
-  socklen_t len = sizeof a;
-  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
-  int port = ntohs(a.sin_port);
-  DoorProcess door;
-  ASSERT_TRUE(door.Start(home, Via("tcp:127.0.0.1:" + std::to_string(port), {})));
-  pollfd connecting{server, POLLIN, 0};
-  ASSERT_EQ(poll(&connecting, 1, kPatienceMs), 1) << door.Err();
-  int fd = accept(server, nullptr, nullptr);
-  ASSERT_GE(fd, 0);
-  CallerEnd caller(fd, fd);
+  // The server named by its address, and by a host name the door must look up itself.
+  for (const char* host : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(host);
+    DoorHome home;
+    int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};  // port 0: one the system knows to be free
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    int port = ntohs(a.sin_port);
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(home, Via(std::string("tcp:") + host + ":" + std::to_string(port), {})));
+    pollfd connecting{server, POLLIN, 0};
+    ASSERT_EQ(poll(&connecting, 1, kPatienceMs), 1) << door.Err();
+    int fd = accept(server, nullptr, nullptr);
+    ASSERT_GE(fd, 0);
+    CallerEnd caller(fd, fd);
 
-  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
-  caller.Send("L");
-  ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
-  int64_t start = Ms();
-  caller.Send("Y");
-  EXPECT_TRUE(caller.WaitForEnd());  // the line drops with DTR
-  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
-  EXPECT_LT(Ms() - start, kNoModemRoundsMs);
-  EXPECT_EQ(caller.All().find("+++"), std::string::npos);
-  EXPECT_NE(home.Log().find(" elected to hangup"), std::string::npos) << home.Log();
-  close(fd);
-  close(server);
+    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+    caller.Send("\r");
+    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+    caller.Send("L");
+    ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
+    int64_t start = Ms();
+    caller.Send("Y");
+    EXPECT_TRUE(caller.WaitForEnd());  // the line drops with DTR
+    EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+    EXPECT_LT(Ms() - start, kNoModemRoundsMs);
+    EXPECT_EQ(caller.All().find("+++"), std::string::npos);
+    EXPECT_NE(home.Log().find(" elected to hangup"), std::string::npos) << home.Log();
+    close(fd);
+    close(server);
+  }
 }
 
 TEST(DoorLinks, ListensForATelnetCaller) {
