@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   options.holdLines = true;
   return plat::RunOnRealPc(options, [&] {
     RunDoor(door, [&](const CallerLink& link) {
-      if (!link.local) AttachCallerLink(link.spec, charset);
+      if (!link.local) AttachCallerLink(link.served, charset);
     });
   });
 }

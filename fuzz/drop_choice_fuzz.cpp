@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       f.MinutesLine.size() > kDropLineBytes || (f.Alias && f.Alias->size() > kBbsAliasLen))
     std::abort();
   // Only a descriptor that is a connected socket of the process is ever served.
-  if (c.link.fromDropFile != (c.link.spec.kind == plat::LinkKind::kTelnet)) std::abort();
+  if (c.link.fromDropFile != (c.link.served.kind == plat::LinkKind::kTelnet)) std::abort();
   return 0;
 }

@@ -250,7 +250,7 @@ TEST(DoorLinks, AHungUpTerminalIsALostCarrier) {
 // link kind at every waiting point.
 struct DropLink {
   const char* name;
-  const char* spec;
+  const char* text;
   std::string enter;  // how the caller's terminal sends Enter on this link
 };
 
@@ -262,7 +262,7 @@ struct WaitingPoint {
   std::string waiting;  // what the door shows last before it waits (empty: the title's prompt)
 };
 
-void PrintTo(const DropLink& link, std::ostream* out) { *out << link.spec; }
+void PrintTo(const DropLink& link, std::ostream* out) { *out << link.text; }
 void PrintTo(const WaitingPoint& point, std::ostream* out) { *out << point.name; }
 
 // The keys with every Enter as the link sends it.
@@ -282,16 +282,16 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
   std::unique_ptr<CallerEnd> caller;
   SocketPair pair;
   int toDoor[2] = {-1, -1}, fromDoor[2] = {-1, -1};
-  bool stdio = std::string(link.spec) == "stdio";
+  bool stdio = std::string(link.text) == "stdio";
   if (stdio) {
     ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
     ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
-    ASSERT_TRUE(door.Start(home, Via(link.spec, {{0, toDoor[0]}, {1, fromDoor[1]}})));
+    ASSERT_TRUE(door.Start(home, Via(link.text, {{0, toDoor[0]}, {1, fromDoor[1]}})));
     close(toDoor[0]);
     close(fromDoor[1]);
     caller = std::make_unique<CallerEnd>(fromDoor[0], toDoor[1]);
   } else {
-    ASSERT_TRUE(door.Start(home, Via(link.spec, {{3, pair.door}})));
+    ASSERT_TRUE(door.Start(home, Via(link.text, {{3, pair.door}})));
     pair.HandedOver();
     caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
   }

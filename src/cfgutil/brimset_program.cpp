@@ -267,11 +267,11 @@ void RunBrimSet() {
   program.Run();
 }
 
-plat::CommandLineSpec BrimSetCommandLine() {
-  plat::CommandLineSpec spec;
-  spec.program = "brimset";
-  spec.version = "brimset (" + ProgramName + ") " + ProgramVersion;
-  spec.usage =
+plat::ProgramOptions BrimSetCommandLine() {
+  plat::ProgramOptions rules;
+  rules.program = "brimset";
+  rules.version = "brimset (" + ProgramName + ") " + ProgramVersion;
+  rules.usage =
       "Usage: brimset [--help] [--version]\n"
       "\n"
       "The sysop's full-screen configuration utility, on a terminal of at least 80 x 25. It\n"
@@ -282,5 +282,5 @@ plat::CommandLineSpec BrimSetCommandLine() {
       "directory), the locked-users list NoNote.cfg, and pages through the note database.\n"
       "\n" +
       plat::StandardOptionsUsage(15);
-  return spec;
+  return rules;
 }

@@ -8,4 +8,4 @@
 void RunBrimSet();
 
 // BrimSet's command line: --help and --version only. The program identity is set before.
-plat::CommandLineSpec BrimSetCommandLine();
+plat::ProgramOptions BrimSetCommandLine();

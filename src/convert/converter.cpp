@@ -76,11 +76,11 @@ void RunConverter() {
   Say("aware of any new features that have been added since v0.50.");
 }
 
-plat::CommandLineSpec ConverterCommandLine() {
-  plat::CommandLineSpec spec;
-  spec.program = "brimconv";
-  spec.version = "brimconv (" + ProgramName + ") " + ProgramVersion;
-  spec.usage =
+plat::ProgramOptions ConverterCommandLine() {
+  plat::ProgramOptions rules;
+  rules.program = "brimconv";
+  rules.version = "brimconv (" + ProgramName + ") " + ProgramVersion;
+  rules.usage =
       "Usage: brimconv [--help] [--version]\n"
       "\n"
       "Turns the version 0.50 " +
@@ -90,5 +90,5 @@ plat::CommandLineSpec ConverterCommandLine() {
       "the disk.\n"
       "\n" +
       plat::StandardOptionsUsage(15);
-  return spec;
+  return rules;
 }

@@ -8,4 +8,4 @@
 void RunConverter();
 
 // BrimConv's command line: --help and --version only. The program identity is set before.
-plat::CommandLineSpec ConverterCommandLine();
+plat::ProgramOptions ConverterCommandLine();

@@ -10,11 +10,11 @@ CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::
   CallerLink link;
   link.local = PortFromLine(fields.PortLine) == 0;
   if (given) {
-    link.spec = *given;
+    link.served = *given;
   } else if (fields.SocketHandle && plat::IsConnectedSocket(*fields.SocketHandle, nullptr)) {
-    link.spec.kind = plat::LinkKind::kTelnet;
-    link.spec.fd = *fields.SocketHandle;
-    link.spec.negotiated = true;
+    link.served.kind = plat::LinkKind::kTelnet;
+    link.served.fd = *fields.SocketHandle;
+    link.served.negotiated = true;
     link.fromDropFile = true;
   }
   return link;

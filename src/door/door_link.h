@@ -11,8 +11,8 @@
 
 struct CallerLink {
   bool local = false;         // the caller sits at the local keyboard: no link at all
-  plat::LinkSpec spec;        // what serves a remote caller
-  bool fromDropFile = false;  // spec is the drop file's socket, telnet negotiated by the BBS
+  plat::LinkSpec served;      // what serves a remote caller
+  bool fromDropFile = false;  // served is the drop file's socket, telnet negotiated by the BBS
 };
 
 // Looks at the descriptor the drop file names, and opens nothing.

@@ -14,13 +14,13 @@ void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   RunMainMenu();
 }
 
-plat::CommandLineSpec DoorCommandLine() {
-  plat::CommandLineSpec spec;
-  spec.program = "brimlet";
-  spec.version = ProgramName + " " + ProgramVersion;
-  spec.dosParameters = true;
-  spec.options = {{"--link", true}, {"--charset", true}, {"--home", true}, {"--check", false}};
-  spec.usage =
+plat::ProgramOptions DoorCommandLine() {
+  plat::ProgramOptions rules;
+  rules.program = "brimlet";
+  rules.version = ProgramName + " " + ProgramVersion;
+  rules.dosParameters = true;
+  rules.options = {{"--link", true}, {"--charset", true}, {"--home", true}, {"--check", false}};
+  rules.usage =
       "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--check]\n"
       "       brimlet --help | -h | --version\n"
       "\n"
@@ -42,5 +42,5 @@ plat::CommandLineSpec DoorCommandLine() {
       "                  and whether the door would serve the caller (exit code 0) or\n"
       "                  not (1, the first reason last); opens no link, writes nothing\n" +
       plat::StandardOptionsUsage(19);
-  return spec;
+  return rules;
 }

@@ -12,4 +12,4 @@
 
 // The door's command line: /D:dir or -D:dir, --link=SPEC, --charset=SET, --help, --version. The
 // program identity (InitCommonUnit) is set before.
-plat::CommandLineSpec DoorCommandLine();
+plat::ProgramOptions DoorCommandLine();

@@ -208,7 +208,7 @@ void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown)
   CallerChoice choice = ChooseCaller(options.args, options.link);
   TakeDropFile(choice);
   TakeCaller(choice.fields);
-  plat::Pc().ReleaseStream(choice.link.local, choice.link.spec.kind == plat::LinkKind::kStdio);
+  plat::Pc().ReleaseStream(choice.link.local, choice.link.served.kind == plat::LinkKind::kStdio);
   if (callerKnown) callerKnown(choice.link);
   TakeBbsAlias(choice);
   TakeConfig();

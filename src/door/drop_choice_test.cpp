@@ -168,12 +168,12 @@ TEST(DropFiles, TheCallersLinkIsTheDropFilesSocketOnlyWhenItIsOne) {
     fields.SocketHandle = c.handle;
     CallerLink link = ChooseCallerLink(fields, c.given);
     EXPECT_FALSE(link.local);
-    EXPECT_EQ(link.spec.kind, c.kind);
+    EXPECT_EQ(link.served.kind, c.kind);
     bool fromDropFile = c.kind == plat::LinkKind::kTelnet;
     EXPECT_EQ(link.fromDropFile, fromDropFile);
-    EXPECT_EQ(link.spec.negotiated, fromDropFile);
+    EXPECT_EQ(link.served.negotiated, fromDropFile);
     if (fromDropFile) {
-      EXPECT_EQ(link.spec.fd, pair[1]);
+      EXPECT_EQ(link.served.fd, pair[1]);
     }
   }
   DropFields console;

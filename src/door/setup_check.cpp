@@ -150,25 +150,25 @@ bool CheckConfig(SetupCheck& check) {
 }
 
 std::string LinkText(const CallerLink& link, bool given) {
-  const plat::LinkSpec& spec = link.spec;
+  const plat::LinkSpec& served = link.served;
   const std::string source = given ? " (--link)" : "";
-  switch (spec.kind) {
+  switch (served.kind) {
     case plat::LinkKind::kStdio:
       return "standard input and output" + (given ? source : std::string(" (the default)"));
     case plat::LinkKind::kSocket:
-      return "the inherited socket " + std::to_string(spec.fd) + ", raw bytes" + source;
+      return "the inherited socket " + std::to_string(served.fd) + ", raw bytes" + source;
     case plat::LinkKind::kTelnet:
       if (link.fromDropFile)
-        return "the socket " + std::to_string(spec.fd) +
+        return "the socket " + std::to_string(served.fd) +
                " named in the drop file, telnet negotiated by the BBS";
-      return "the inherited socket " + std::to_string(spec.fd) + ", telnet" + source;
+      return "the inherited socket " + std::to_string(served.fd) + ", telnet" + source;
     case plat::LinkKind::kTcp:
-      return "a connection to " + plat::HostPortText(spec.host, spec.port) + source +
+      return "a connection to " + plat::HostPortText(served.host, served.port) + source +
              "; not tried, the check opens no link";
     case plat::LinkKind::kListen:
-      return "the first telnet client on " + plat::HostPortText(spec.host, spec.port) + source +
+      return "the first telnet client on " + plat::HostPortText(served.host, served.port) + source +
              "; not tried, the check opens no link";
-    case plat::LinkKind::kTty: return "the serial device " + spec.device + source;
+    case plat::LinkKind::kTty: return "the serial device " + served.device + source;
   }
   return "";
 }
@@ -179,12 +179,12 @@ void CheckLink(SetupCheck& check, const CallerLink& link, bool given) {
     return;
   }
   std::string why;
-  const plat::LinkSpec& spec = link.spec;
+  const plat::LinkSpec& served = link.served;
   bool usable = true;
-  if (spec.kind == plat::LinkKind::kSocket || spec.kind == plat::LinkKind::kTelnet) {
-    usable = plat::IsConnectedSocket(spec.fd, &why);
-  } else if (spec.kind == plat::LinkKind::kTty) {
-    usable = plat::CanUseDevice(spec.device, &why);
+  if (served.kind == plat::LinkKind::kSocket || served.kind == plat::LinkKind::kTelnet) {
+    usable = plat::IsConnectedSocket(served.fd, &why);
+  } else if (served.kind == plat::LinkKind::kTty) {
+    usable = plat::CanUseDevice(served.device, &why);
   }
   if (usable) check.Say("Link", LinkText(link, given));
   else check.Stops(Stop::kLink, "Link", LinkText(link, given) + " cannot be opened: " + why);

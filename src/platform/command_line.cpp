@@ -37,7 +37,7 @@ std::string StandardOptionsUsage(int descriptionColumn) {
   return line("--help, -h", "this text") + line("--version", "the program's name and version");
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSpec& spec) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const ProgramOptions& rules) {
   CommandLine line;
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -49,14 +49,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
       return line;
     }
     if (IsDosParameter(arg)) {
-      if (!spec.dosParameters) return Refused("unexpected argument " + arg);
+      if (!rules.dosParameters) return Refused("unexpected argument " + arg);
       line.parameters.push_back(arg);
       continue;
     }
     size_t equals = arg.find('=');
     std::string name = arg.substr(0, equals);
-    const OptionSpec* option = nullptr;
-    for (const OptionSpec& known : spec.options) {
+    const OptionRule* option = nullptr;
+    for (const OptionRule& known : rules.options) {
       if (known.name == name) option = &known;
     }
     if (option == nullptr) return Refused("unknown option " + name);
@@ -71,20 +71,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Command
   return line;
 }
 
-std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandLineSpec& spec,
+std::optional<int> AnswerCommandLine(int argc, char** argv, const ProgramOptions& rules,
                                      CommandLine* line) {
-  *line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), spec);
+  *line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), rules);
   switch (line->action) {
     case CommandLine::Action::kRun: return std::nullopt;
     case CommandLine::Action::kHelp:
-      std::fputs(spec.usage.c_str(), stdout);
+      std::fputs(rules.usage.c_str(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::kVersion:
-      std::printf("%s\n", spec.version.c_str());
+      std::printf("%s\n", rules.version.c_str());
       return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::kRefuse:
-      std::fprintf(stderr, "%s: %s\n%s", spec.program.c_str(), line->refusal.c_str(),
-                   spec.usage.c_str());
+      std::fprintf(stderr, "%s: %s\n%s", rules.program.c_str(), line->refusal.c_str(),
+                   rules.usage.c_str());
       return 2;
   }
   return 2;

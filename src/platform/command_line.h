@@ -5,7 +5,7 @@
 // version, both on the standard output with exit code 0; anything it does not know is refused
 // with one line naming it, then the usage, on the standard error with exit code 2.
 //
-// A program adds an option by adding it to its CommandLineSpec and reading it from the parsed
+// A program adds an option by adding it to its ProgramOptions and reading it from the parsed
 // CommandLine: nothing else changes.
 #include <map>
 #include <optional>
@@ -14,16 +14,16 @@
 
 namespace plat {
 
-struct OptionSpec {
+struct OptionRule {
   std::string name;         // as typed, "--link"
   bool takesValue = false;  // given as "--link=SPEC"; a flag takes no "="
 };
 
-struct CommandLineSpec {
+struct ProgramOptions {
   std::string program;              // the name that starts a refusal: "brimlet: unknown option -x"
   std::string usage;                // the text of --help, ending in a line end
   std::string version;              // the line of --version, without its line end
-  std::vector<OptionSpec> options;  // beyond --help, -h and --version
+  std::vector<OptionRule> options;  // beyond --help, -h and --version
   // Arguments that start with "/", or with "-" and a letter and ":" ("-D:dir"), are the
   // program's DOS-style parameters, as are plain words; without this any of them is refused.
   bool dosParameters = false;
@@ -47,11 +47,11 @@ std::string StandardOptionsUsage(int descriptionColumn);
 
 // Reads the arguments after the program name. The first --help, --version or refusal decides;
 // an option given twice keeps its last value.
-CommandLine ParseCommandLine(const std::vector<std::string>& args, const CommandLineSpec& spec);
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const ProgramOptions& rules);
 
 // main()'s first step: parses argc/argv; answers --help, --version or a refusal as said above
 // and returns the exit code for main() to return, or nothing when the program is to run.
-std::optional<int> AnswerCommandLine(int argc, char** argv, const CommandLineSpec& spec,
+std::optional<int> AnswerCommandLine(int argc, char** argv, const ProgramOptions& rules,
                                      CommandLine* line);
 
 }  // namespace plat

@@ -7,12 +7,12 @@ namespace {
 
 using Action = CommandLine::Action;
 
-CommandLineSpec DoorLike() {
-  CommandLineSpec spec;
-  spec.program = "door";
-  spec.dosParameters = true;
-  spec.options = {{"--link", true}, {"--check", false}};
-  return spec;
+ProgramOptions DoorLike() {
+  ProgramOptions rules;
+  rules.program = "door";
+  rules.dosParameters = true;
+  rules.options = {{"--link", true}, {"--check", false}};
+  return rules;
 }
 
 TEST(CommandLineTest, ActionsAndRefusals) {
@@ -38,9 +38,9 @@ TEST(CommandLineTest, ActionsAndRefusals) {
       {{"Brimlet.Cfg"}, false, Action::kRefuse, "unexpected argument Brimlet.Cfg"},
   };
   for (const Case& c : cases) {
-    CommandLineSpec spec = DoorLike();
-    spec.dosParameters = c.dosParameters;
-    CommandLine line = ParseCommandLine(c.args, spec);
+    ProgramOptions rules = DoorLike();
+    rules.dosParameters = c.dosParameters;
+    CommandLine line = ParseCommandLine(c.args, rules);
     std::string shown = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(line.action, c.action) << shown;
     EXPECT_EQ(line.refusal, c.refusal) << shown;
