@@ -6,9 +6,9 @@
 #include "door/door_link.h"
 #include "door/door_main.h"
 #include "door/setup_check.h"
-#include "platform/caller_charset.h"
 #include "platform/command_line.h"
-#include "platform/link_spec.h"
+#include "platform/link/caller_charset.h"
+#include "platform/link/link_spec.h"
 #include "platform/program_run.h"
 
 int main(int argc, char** argv) {

@@ -18,7 +18,7 @@
 #include "door/note_display.h"
 #include "door_process.h"
 #include "driver/driver.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 namespace bench {
 

@@ -11,7 +11,7 @@
 #include "common/program_units.h"
 #include "common/styled_writer.h"
 #include "driver/driver.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 #include <unistd.h>
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/link_telnet_codec.h"
-#include "platform/utf8_translation.h"
+#include "platform/link/link_telnet_codec.h"
+#include "platform/link/utf8_translation.h"
 
 namespace {
 

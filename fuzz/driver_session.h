@@ -6,8 +6,8 @@
 
 #include "common/program_units.h"
 #include "driver/driver.h"
-#include "platform/errors.h"
-#include "platform/sim_platform.h"
+#include "platform/dos/errors.h"
+#include "sim/sim_platform.h"
 
 struct DriverSession {
   plat::SimPlatform pc;

@@ -6,7 +6,7 @@
 
 #include "door/door_state.h"
 #include "door/drop_choice.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 class ScratchDir {
  public:

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/link_telnet_codec.h"
+#include "platform/link/link_telnet_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

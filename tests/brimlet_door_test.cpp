@@ -11,7 +11,7 @@
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/ansi_text.h"
 #include "support/file_text.h"
 #include "support/pipe_runner.h"

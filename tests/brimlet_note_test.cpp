@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "formats/config_record.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"

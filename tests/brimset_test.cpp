@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "formats/note_record.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "support/vterm_session.h"

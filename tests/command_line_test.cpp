@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 

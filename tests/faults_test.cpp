@@ -19,7 +19,7 @@
 #include "formats/legacy_config_record.h"
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/other_user.h"
 #include "support/process_runner.h"

@@ -7,10 +7,10 @@
 
 #include "cfgutil/config_fields.h"
 #include "cfgutil/ra_import.h"
-#include "cfgutil/sim_pc_test_util.h"
 #include "common/config.h"
 #include "formats/config_record.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
+#include "support/sim_pc_test_util.h"
 
 namespace {
 

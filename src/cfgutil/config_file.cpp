@@ -8,8 +8,8 @@
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "formats/note_record.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // in `Config` (common/config.h); nothing changed there reaches the file before a save.
 #include <string>
 
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 class ConfigFile {
  public:

@@ -9,7 +9,7 @@
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "formats/note_record.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

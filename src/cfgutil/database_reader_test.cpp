@@ -1,8 +1,8 @@
 #include "cfgutil/database_reader.h"
 
-#include "cfgutil/stepped_keys_test_util.h"
 #include "common/config.h"
 #include "formats/note_record.h"
+#include "support/stepped_keys_test_util.h"
 
 namespace {
 

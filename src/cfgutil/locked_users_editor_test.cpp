@@ -1,8 +1,8 @@
 #include "cfgutil/locked_users_editor.h"
 
-#include "cfgutil/stepped_keys_test_util.h"
 #include "formats/locked_user_record.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
+#include "support/stepped_keys_test_util.h"
 
 namespace {
 

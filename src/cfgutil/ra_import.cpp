@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/file_tests.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cfgutil/sim_pc_test_util.h"
+#include "support/sim_pc_test_util.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/display_adapter.h"
 #include "common/rule_shades.h"
 #include "common/styled_writer.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

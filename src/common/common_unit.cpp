@@ -2,7 +2,7 @@
 
 #include "common/config.h"
 #include "driver/driver_state.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 std::string ProgramName;
 std::string ProgramVersion;

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/dos.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_file.h"
 #include "platform/platform.h"
 
 bool FileExists(const std::string& path) { return plat::Pc().dos().FileExists(path); }

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/errors.h"
-#include "platform/sim_platform.h"
+#include "platform/dos/errors.h"
+#include "sim/sim_platform.h"
 #include "support/other_user.h"
 #include "support/temp_dir.h"
 

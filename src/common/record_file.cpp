@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
-#include "platform/file_replacement.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
 using plat::DosFile;

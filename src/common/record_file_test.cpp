@@ -12,8 +12,8 @@
 #include <iterator>
 
 #include "formats/locked_user_record.h"
-#include "platform/errors.h"
-#include "platform/sim_platform.h"
+#include "platform/dos/errors.h"
+#include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/config.h"
 #include "common/pipe_codes.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "common/serial_port.h"
 
-#include "platform/link.h"
+#include "platform/link/link.h"
 #include "platform/platform.h"
 
 namespace {

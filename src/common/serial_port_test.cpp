@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 namespace {
 

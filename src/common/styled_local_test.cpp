@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/styled_writer.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "convert/config_conversion.h"
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

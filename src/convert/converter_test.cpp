@@ -13,7 +13,7 @@
 #include "driver/driver.h"
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/note_editor_fixture.h"
+#include "support/note_editor_fixture.h"
 
 namespace {
 

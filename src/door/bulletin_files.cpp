@@ -5,10 +5,10 @@
 #include "common/config.h"
 #include "common/file_tests.h"
 #include "door/door_state.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
-#include "platform/file_replacement.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
 // One of the two files: replaced whole, or appended to.

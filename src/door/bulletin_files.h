@@ -4,10 +4,10 @@
 //
 // A bulletin that starts afresh (SINGLE mode, or MULTI mode without the ANSI file) is replaced
 // in one step: the new contents go to a fresh file beside it, which is renamed over it only
-// once it is whole and on the disk (platform/file_replacement.h). A bulletin that is a symbolic
-// link the sysop placed (into the BBS's text folder, say) stays that link: the file it leads to
-// is the one replaced. A MULTI-mode bulletin gets the entry appended, and is cut back to its
-// old size when the save fails. The caller holds the save's lock (note_save.h) for the whole
+// once it is whole and on the disk (platform/dos/file_replacement.h). A bulletin that is a
+// symbolic link the sysop placed (into the BBS's text folder, say) stays that link: the file it
+// leads to is the one replaced. A MULTI-mode bulletin gets the entry appended, and is cut back
+// to its old size when the save fails. The caller holds the save's lock (note_save.h) for the whole
 // use, so the test whether the ANSI file exists and the writes belong to one save.
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "door/door_state.h"
 #include "driver/driver.h"
 #include "driver/remote_keys.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "door/note_editor_fixture.h"
+#include "support/note_editor_fixture.h"
 
 namespace {
 

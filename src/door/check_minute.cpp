@@ -7,7 +7,7 @@
 #include "door/door_state.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

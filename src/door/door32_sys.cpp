@@ -4,9 +4,9 @@
 
 #include "common/string_utils.h"
 #include "door/door_state.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/text_file.h"
 #include "platform/platform.h"
-#include "platform/text_file.h"
 
 namespace {
 

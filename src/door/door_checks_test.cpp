@@ -7,10 +7,10 @@
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_state.h"
-#include "door/door_test_util.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
 #include "formats/note_record.h"
+#include "support/door_test_util.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "door/door_state.h"
 #include "door/door_text.h"
-#include "platform/errors.h"
-#include "platform/link_socket.h"
+#include "platform/dos/errors.h"
+#include "platform/link/link_socket.h"
 #include "platform/platform.h"
 
 CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::LinkSpec>& given) {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "door/drop_files.h"
-#include "platform/caller_charset.h"
-#include "platform/link_spec.h"
+#include "platform/link/caller_charset.h"
+#include "platform/link/link_spec.h"
 
 struct CallerLink {
   bool local = false;         // the caller sits at the local keyboard: no link at all

@@ -6,9 +6,9 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 #include "formats/locked_user_record.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/text_file.h"
 #include "platform/platform.h"
-#include "platform/text_file.h"
 
 std::vector<std::string> ReadAliasList(const std::string& path) {
   std::vector<std::string> lines =

@@ -3,8 +3,8 @@
 #include "common/common_unit.h"
 #include "common/time_texts.h"
 #include "door/door_state.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

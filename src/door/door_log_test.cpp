@@ -7,8 +7,8 @@
 #include "common/common_unit.h"
 #include "common/program_units.h"
 #include "door/door_state.h"
-#include "door/door_test_util.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
+#include "support/door_test_util.h"
 
 namespace {
 

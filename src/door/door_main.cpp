@@ -5,7 +5,7 @@
 #include "door/door_state.h"
 #include "door/main_menu.h"
 #include "driver/driver.h"
-#include "platform/link_spec.h"
+#include "platform/link/link_spec.h"
 
 void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   ResetDoorState();

@@ -20,8 +20,8 @@
 #include "door/title_screen.h"
 #include "driver/driver.h"
 #include "formats/locked_user_record.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "common/string_utils.h"
 #include "door/door_state.h"
-#include "door/door_test_util.h"
 #include "driver/driver_state.h"
+#include "support/door_test_util.h"
 
 namespace {
 

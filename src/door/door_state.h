@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 // Declared lengths of the text fields.
 constexpr std::size_t kDoorNameLen = 60, kLastMinuteLen = 35, kBbsAliasLen = 35,

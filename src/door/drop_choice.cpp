@@ -6,9 +6,9 @@
 #include "door/door32_sys.h"
 #include "door/door_paths.h"
 #include "door/door_sys.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/text_file.h"
 #include "platform/platform.h"
-#include "platform/text_file.h"
 
 namespace {
 

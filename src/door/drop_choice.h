@@ -10,7 +10,7 @@
 
 #include "door/door_link.h"
 #include "door/drop_files.h"
-#include "platform/link_spec.h"
+#include "platform/link/link_spec.h"
 
 enum class DropFormat { kDorinfo, kDoor32, kDoorSys };
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "door/door_state.h"
-#include "door/door_test_util.h"
+#include "support/door_test_util.h"
 
 namespace {
 

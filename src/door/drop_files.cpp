@@ -7,10 +7,10 @@
 
 #include "common/string_utils.h"
 #include "door/door_state.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/text_file.h"
 #include "platform/platform.h"
-#include "platform/text_file.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "door/note_save.h"
 #include "door/status_bar.h"
 #include "driver/driver.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/door_state.h"
-#include "door/door_test_util.h"
+#include "support/door_test_util.h"
 
 namespace {
 

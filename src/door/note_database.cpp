@@ -5,8 +5,8 @@
 #include "common/file_tests.h"
 #include "common/record_file.h"
 #include "door/door_state.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

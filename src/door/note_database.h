@@ -15,7 +15,7 @@
 #include <string>
 
 #include "formats/note_record.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 constexpr int kNoteLines = static_cast<int>(kNoteLineSlots);
 // A note as it is stored: the record itself.

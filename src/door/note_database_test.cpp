@@ -12,7 +12,7 @@
 #include "common/config.h"
 #include "common/program_units.h"
 #include "door/door_state.h"
-#include "door/door_test_util.h"
+#include "support/door_test_util.h"
 
 namespace {
 

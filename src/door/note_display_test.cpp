@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/door_test_util.h"
 #include "formats/note_record.h"
+#include "support/door_test_util.h"
 
 namespace {
 

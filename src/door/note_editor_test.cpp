@@ -7,9 +7,9 @@
 #include "door/input_field.h"
 #include "door/main_menu.h"
 #include "door/note_database.h"
-#include "door/note_editor_fixture.h"
 #include "door/status_bar.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
+#include "support/note_editor_fixture.h"
 
 namespace {
 

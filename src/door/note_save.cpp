@@ -14,7 +14,7 @@
 #include "door/input_field.h"
 #include "door/note_database.h"
 #include "driver/driver.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "door/bulletin_files.h"
 #include "door/note_database.h"
-#include "door/note_editor_fixture.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
+#include "support/note_editor_fixture.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "formats/legacy_config_record.h"
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
-#include "platform/dos.h"
-#include "platform/dos_file.h"
-#include "platform/errors.h"
-#include "platform/file_access.h"
-#include "platform/link_socket.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/file_access.h"
+#include "platform/link/link_socket.h"
 #include "platform/platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "door/door_test_util.h"
+#include "support/door_test_util.h"
 
 namespace {
 

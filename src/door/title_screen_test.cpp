@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/door_test_util.h"
+#include "support/door_test_util.h"
 
 namespace {
 

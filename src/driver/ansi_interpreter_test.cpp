@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 
 namespace {
 

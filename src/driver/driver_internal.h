@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/link.h"
-#include "platform/screen.h"
+#include "platform/link/link.h"
+#include "platform/terminal/screen.h"
 
 namespace driver_internal {
 

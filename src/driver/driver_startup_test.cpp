@@ -1,5 +1,5 @@
-#include "driver/driver_test_fixture.h"
 #include "driver/system_detect.h"
+#include "support/driver_test_fixture.h"
 
 namespace {
 

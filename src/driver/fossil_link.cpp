@@ -1,6 +1,6 @@
 #include "driver/driver.h"
 #include "driver/driver_internal.h"
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/platform.h"
 
 using driver_internal::Port;

@@ -1,4 +1,4 @@
-#include "driver/driver_test_fixture.h"
+#include "support/driver_test_fixture.h"
 
 namespace {
 

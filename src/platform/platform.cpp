@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 
 #include <stdexcept>
 

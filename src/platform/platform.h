@@ -2,16 +2,16 @@
 // The PC stand-in. One Platform object owns the screen, keyboard, clock, DOS and the FOSSIL
 // port; every program reaches the machine only through the one installed with InstallPlatform.
 // A real platform serves a Linux terminal, sockets and devices; the simulated PC
-// (sim_platform.h) serves tests.
+// (src/sim) serves tests.
 #include <cstdint>
 #include <memory>
 #include <random>
 
 #include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/link.h"
-#include "platform/screen.h"
+#include "platform/dos/dos.h"
+#include "platform/link/link.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 
 namespace {
 

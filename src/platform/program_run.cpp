@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "platform/standard_fds.h"
 
 namespace plat {

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/errors.h"
-#include "platform/resize_watch.h"
+#include "platform/dos/errors.h"
 #include "platform/same_file.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_keyboard.h"
+#include "platform/terminal/resize_watch.h"
+#include "platform/terminal/terminal_keyboard.h"
 
 namespace plat {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/local_output.h"
 #include "platform/platform.h"
+#include "platform/terminal/local_output.h"
 
 namespace plat {
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
+#include "platform/link/link_stdio.h"
 #include "platform/program_run.h"
-#include "platform/link_stdio.h"
 
 namespace plat {
 namespace {

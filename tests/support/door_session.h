@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/config_record.h"
-#include "platform/sim_platform.h"
+#include "sim/sim_platform.h"
 #include "support/ansi_text.h"
 #include "support/door_home.h"
 #include "support/patience.h"
