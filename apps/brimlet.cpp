@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   if (std::optional<std::string> charsetText = line.Value("--charset")) {
     charset = plat::ParseCallerCharset(*charsetText);
     if (!charset) {
-      std::fprintf(stderr, "brimlet: --charset=%s: use cp437, utf8 or auto\n",
+      std::fprintf(stderr, "brimlet: --charset=%s: use cp437, utf8, board or auto\n",
                    charsetText->c_str());
       return 2;
     }

@@ -1,5 +1,6 @@
 // Callers on UTF-8 terminals: a telnet client that agrees to UTF-8 with the door's listener,
-// and a caller on standard input and output that the sysop says is UTF-8. Both type "café ☺"
+// a caller on standard input and output that the sysop says is UTF-8, and one board entry that
+// translates the output itself serving a UTF-8 and a CP437 terminal. Both type "café ☺"
 // into the editor; the note database keeps the code page 437 bytes, as for every other reader.
 #include <fcntl.h>
 #include <unistd.h>
@@ -138,6 +139,47 @@ TEST(Utf8Callers, Utf8CallerOnStdioKeepsTheEditorInStep) {
   EXPECT_NE(door.Err().find("Caller character set: UTF-8"), std::string::npos) << door.Err();
   close(fromDoor[0]);
   close(toDoor[1]);
+}
+
+// One board entry, --charset=board, serves both kinds of terminal: each sees the door's own bytes
+// (the board translates them for a UTF-8 terminal), and each one's "Café crème ½" and "Straße" is
+// stored alike; the euro sign, which CP437 lacks, is answered with a bell.
+TEST(Utf8Callers, BoardEntryTakesUtf8AndCp437TerminalsTyping) {
+  const struct {
+    const char* terminal;
+    std::vector<std::string> typed;
+  } callers[] = {
+      {"UTF-8", {"Caf\u00E9 cr\u00E8me \u00BD\r", "Stra\u00DFe x\u20ACy\r", "\r"}},
+      {"CP437", {"Caf\x82 cr\x8Ame \xAB\r", "Stra\xE1", "e xy\r", "\r"}},
+  };
+  for (const auto& c : callers) {
+    SCOPED_TRACE(c.terminal);
+    DoorHome home;
+    int toDoor[2], fromDoor[2];
+    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(home, Via("stdio", {{0, toDoor[0]}, {1, fromDoor[1]}}, "board")));
+    close(toDoor[0]);
+    close(fromDoor[1]);
+    CallerEnd caller(fromDoor[0], toDoor[1]);
+    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+    EXPECT_NE(caller.All().find('\xDB'), std::string::npos);  // the logo in the code page's bytes
+    caller.Send("\r");
+    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+    WriteNote(caller, c.typed);
+    caller.Send("Q");
+    EXPECT_TRUE(caller.WaitFor(kFarewell));
+    EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+
+    NoteRecord note = LastNote(home);
+    EXPECT_EQ(note.NoteLines[0], "Caf\x82 cr\x8Ame \xAB");
+    EXPECT_EQ(note.NoteLines[1], "Stra\xE1" "e xy");
+    EXPECT_EQ(caller.All().find('\a') != std::string::npos, std::string(c.terminal) == "UTF-8");
+    EXPECT_NE(door.Err().find("Caller character set: board"), std::string::npos) << door.Err();
+    close(fromDoor[0]);
+    close(toDoor[1]);
+  }
 }
 
 }  // namespace

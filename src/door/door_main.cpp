@@ -37,7 +37,9 @@ plat::ProgramOptions DoorCommandLine() {
       plat::LinkKindsUsage(20) +
       "  --charset=SET   the caller's character set: cp437 (the default; the door's own\n"
       "                  bytes), utf8 (translated both ways on the link; the files stay\n"
-      "                  CP437) or auto (asked of a telnet client, else cp437)\n"
+      "                  CP437), board (the board translates the output: the door's own\n"
+      "                  bytes out, typing read as UTF-8 or CP437) or auto (asked of a\n"
+      "                  telnet client, else cp437)\n"
       "  --check         read what the door would read at start-up, say what it found\n"
       "                  and whether the door would serve the caller (exit code 0) or\n"
       "                  not (1, the first reason last); opens no link, writes nothing\n" +

@@ -155,8 +155,10 @@ void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry) {
       }
       continue;
     }
-    if (key == 24) continue;
-    if (IsFilteredControl(key) && !ControlCodesTaken()) continue;
+    if (key == 24 || (IsFilteredControl(key) && !ControlCodesTaken())) {
+      RefuseKey();
+      continue;
+    }
 
     const char ch = static_cast<char>(key);
     if (line.size() < limit) {

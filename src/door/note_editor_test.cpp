@@ -73,6 +73,30 @@ TEST_F(EditLineTest, StoresControlCodesOnlyWhenAllowed) {
   }
 }
 
+// A caller whose keys come translated from UTF-8 hears a bell for each control refused, where
+// it would otherwise vanish without a trace; any other caller's is ignored in silence.
+TEST_F(EditLineTest, RefusedControlsRingABellForACallerTypingUtf8) {
+  const struct {
+    std::string keys, line;
+    bool refused;
+  } cases[] = {{"\x01", "a", true},   {"\x18", "a", true},       {"\x1b[A", "a", true},
+               {"\x1a", "a", true},   {"\x1c", "a\x1c", false}, {"\x82", "a\x82", false},
+               {"\b", "", false}};
+  for (bool utf8 : {false, true}) {
+    link_->SetTypingFromUtf8(utf8);
+    for (const auto& c : cases) {
+      SCOPED_TRACE("utf8 " + std::to_string(utf8) + " key " +
+                   std::to_string(static_cast<uint8_t>(c.keys[0])));
+      EXPECT_EQ(Edit("", "a" + c.keys + "\r"), c.line);
+      EXPECT_EQ(link_->Sent().find('\a') != std::string::npos, utf8 && c.refused);
+    }
+  }
+  // Where control codes are taken they are characters, and nothing is refused.
+  Config.CtrlCodesAllowed = 1;
+  EXPECT_EQ(Edit("", "a\x01\r"), "a\x01");
+  EXPECT_EQ(link_->Sent().find('\a'), std::string::npos);
+}
+
 // A terminal's cursor and function keys are one key each, ignored as a control code is, so no
 // "[A" reaches the note; where control codes are taken they are stored as typed.
 TEST_F(EditLineTest, KeySequencesAreIgnoredWhereControlCodesAre) {

@@ -52,6 +52,12 @@ bool RemoteCharReady() {
   return Port().DataReady();
 }
 
+void RefuseKey() {
+  DriverReady();
+  if (DriverState.DriverError != ErrNone || DriverState.BaudRate == 0) return;
+  if (Port().TypingFromUtf8()) SendRaw("\a");
+}
+
 void PurgeInput() {
   DriverReady();
   if (DriverState.DriverError != ErrNone) return;

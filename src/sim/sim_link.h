@@ -36,6 +36,7 @@ class SimLink : public Link {
     return info_;
   }
   void Flush() override {}
+  bool TypingFromUtf8() override { return typingFromUtf8_; }
 
   // --- the caller's side ---
   void Type(const std::string& bytes);                 // the caller sends these now
@@ -58,6 +59,8 @@ class SimLink : public Link {
   void SetAnswersFossil(bool answers) { answers_ = answers; }
   void SetInfo(FossilInfo info) { info_ = std::move(info); }
   void SetModem(Modem modem) { modem_ = modem; }
+  // The caller's keys come translated from UTF-8, as on a link with --charset=utf8 or board.
+  void SetTypingFromUtf8(bool on) { typingFromUtf8_ = on; }
 
  private:
   struct Rule {
@@ -74,6 +77,7 @@ class SimLink : public Link {
   bool answers_ = true;
   FossilInfo info_{5, 0, "Simulated FOSSIL driver"};
   Modem modem_ = Modem::kDropsOnDtr;
+  bool typingFromUtf8_ = false;
 };
 
 }  // namespace plat

@@ -18,6 +18,7 @@ std::optional<CallerCharset> ParseCallerCharset(std::string_view text) {
   if (name == "cp437") return CallerCharset::kCp437;
   if (name == "utf8" || name == "utf-8") return CallerCharset::kUtf8;
   if (name == "auto") return CallerCharset::kAuto;
+  if (name == "board") return CallerCharset::kBoard;
   return std::nullopt;
 }
 
@@ -25,6 +26,7 @@ std::string CallerCharsetName(CallerCharset charset) {
   switch (charset) {
     case CallerCharset::kCp437: return "CP437";
     case CallerCharset::kUtf8: return "UTF-8";
+    case CallerCharset::kBoard: return "board";
     case CallerCharset::kAuto: break;
   }
   return "auto";

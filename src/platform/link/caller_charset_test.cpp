@@ -10,6 +10,7 @@ TEST(CallerCharset, NamesOnTheCommandLineAndFromClients) {
   EXPECT_EQ(ParseCallerCharset("UTF8"), CallerCharset::kUtf8);
   EXPECT_EQ(ParseCallerCharset("utf-8"), CallerCharset::kUtf8);
   EXPECT_EQ(ParseCallerCharset("Auto"), CallerCharset::kAuto);
+  EXPECT_EQ(ParseCallerCharset("BOARD"), CallerCharset::kBoard);
   EXPECT_EQ(ParseCallerCharset("latin1"), std::nullopt);
   EXPECT_EQ(ParseCallerCharset(""), std::nullopt);
 

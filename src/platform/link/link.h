@@ -50,6 +50,10 @@ class Link {
   // How long a waiting program may sleep before the carrier must be looked at again though
   // nothing woke it (a modem line whose DCD gives no signal), or -1 for as long as it likes.
   virtual int RecheckMs() const { return -1; }
+  // The caller's typing reaches the program translated from UTF-8 (--charset=utf8 or board):
+  // a key the program refuses is then answered with a bell, as the link answers a character
+  // code page 437 lacks, so that such a caller learns alike of every key that did not arrive.
+  virtual bool TypingFromUtf8() { return false; }
 };
 
 // A port with no driver behind it (a local caller): 04h does not answer 1954h, the status says

@@ -88,6 +88,9 @@ TEST(LinkCharset, Utf8CallerOnARawSocketATelnetSocketAndStdio) {
     EXPECT_EQ(Received(*link, 3), "caf");
     WriteAll(pair.caller, "\xA9 \xE2\x98\xBA\xE2\x82\xAC\x80!\r");
     EXPECT_EQ(Received(*link, 5), "\x82 \x01!\r");
+    // ... and the caller hears that something did not arrive, once for the whole read.
+    link->Flush();
+    EXPECT_EQ(ReadFor(pair.caller, 50), "\a");
     // DEL on the line is Backspace, as ever; the house typed as a character is 7Fh.
     WriteAll(pair.caller, "\x7F\u2302");
     EXPECT_EQ(Received(*link, 2), "\b\x7F");
@@ -115,6 +118,49 @@ TEST(LinkCharset, Cp437CallerGetsTheBytesOfToday) {
     in[127] = 8;  // DEL is Backspace, as ever
     EXPECT_EQ(Received(*link, all.size()), in);
     EXPECT_EQ(said.lines.size(), given ? 1u : 0u);
+  }
+}
+
+// A board that translates the door's output itself serves callers on both kinds of terminal on
+// one entry: the door's bytes go out untouched, and each caller's typing is read as it was meant.
+TEST(LinkCharset, BoardSendsTheDoorsBytesAndReadsEitherTerminalsTyping) {
+  const std::string shown = "\xC4 caf\x82 \x01\x1b[0m\r\n";
+  for (const char* kind : {"socket", "stdio"}) {
+    SCOPED_TRACE(kind);
+    SocketPair pair;
+    Said said;
+    std::unique_ptr<Link> link;
+    if (std::string(kind) == "stdio") {
+      auto stdio = std::make_unique<StdioLink>(pair.door, pair.door, -1);
+      stdio->SetCharset(CallerCharset::kBoard, said.Say());
+      link = std::move(stdio);
+    } else {
+      LinkOptions options;
+      options.charset = CallerCharset::kBoard;
+      options.say = said.Say();
+      link = Open("socket:" + std::to_string(pair.door), options);
+    }
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->Init());
+    EXPECT_EQ(said.lines, std::vector<std::string>{"Caller character set: board"});
+    EXPECT_TRUE(link->TypingFromUtf8());
+    link->Transmit(shown);
+    link->Flush();
+    EXPECT_EQ(ReadN(pair.caller, shown.size()), shown);
+
+    const std::string note = "Caf\x82 cr\x8Ame \xAB\r";
+    WriteAll(pair.caller, "Caf\u00E9 cr\u00E8me \u00BD\r");  // a UTF-8 terminal
+    EXPECT_EQ(Received(*link, note.size()), note);
+    WriteAll(pair.caller, note);  // a CP437 terminal
+    EXPECT_EQ(Received(*link, note.size()), note);
+    // A character the code page lacks is refused with a bell; a CP437 caller's lone "ß", the
+    // lead byte of a UTF-8 character, is taken once nothing follows it.
+    WriteAll(pair.caller, "\u20AC\xE1");
+    EXPECT_EQ(Received(*link, 1), "\xE1");
+    link->Flush();
+    EXPECT_EQ(ReadFor(pair.caller, 50), "\a");
+    WriteAll(pair.caller, "\x7F");
+    EXPECT_EQ(Received(*link, 1), "\b");
   }
 }
 

@@ -44,7 +44,7 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
 
 void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say) {
   charset_ = charset;
-  expansion_ = charset == CallerCharset::kCp437 ? 1 : 3;
+  expansion_ = charset == CallerCharset::kUtf8 || charset == CallerCharset::kAuto ? 3 : 1;
   sayCharset_ = std::move(say);
 }
 
@@ -65,7 +65,7 @@ void FdLink::SettleCharset() {
     how = probe ? " (auto: " + probe->Reason() + ")" : " (auto: this link cannot ask the caller)";
     std::string held;
     held.swap(undecided_);
-    if (charset_ == CallerCharset::kUtf8) utf8In_.Feed(held, input_);
+    if (charset_ == CallerCharset::kUtf8) RefuseTyping(utf8In_.Feed(held, input_));
     else input_ += held;
   }
   if (!sayCharset_) return;
@@ -211,9 +211,29 @@ void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
   std::size_t from = into.size();
   Decode(data, n, into);
   std::replace(into.begin() + static_cast<std::ptrdiff_t>(from), into.end(), '\x7F', '\b');
+  std::size_t refused = 0;
   if (charset_ == CallerCharset::kCp437) return;
-  if (charset_ == CallerCharset::kUtf8) utf8In_.Feed(decoded_, input_);
+  if (charset_ == CallerCharset::kUtf8) refused = utf8In_.Feed(decoded_, input_);
+  else if (charset_ == CallerCharset::kBoard) refused = boardIn_.Feed(decoded_, LinkNowMs(), input_);
   else if (undecided_.size() < kInputLimit) undecided_ += decoded_;
+  RefuseTyping(refused);
+}
+
+// What the caller typed and the door can never be given vanishes: a bell says so, as a
+// terminal's own bell answers a key it will not take. One for all a read brought.
+void FdLink::RefuseTyping(std::size_t refused) {
+  if (refused == 0 || lost_ || outFd_ < 0) return;
+  Encode("\a", queue_);
+}
+
+bool FdLink::TypingFromUtf8() {
+  SettleCharset();
+  return charset_ == CallerCharset::kUtf8 || charset_ == CallerCharset::kBoard;
+}
+
+int FdLink::RecheckMs() const {
+  if (!boardIn_.Holding()) return -1;
+  return static_cast<int>(std::max<int64_t>(boardIn_.DeadlineMs() - LinkNowMs(), 0));
 }
 
 void FdLink::Polled(short inputEvents, short outputEvents) {
@@ -233,6 +253,7 @@ void FdLink::Polled(short inputEvents, short outputEvents) {
 
 bool FdLink::DataReady() {
   if (inputPos_ == input_.size() && readable_) Fill();
+  if (inputPos_ == input_.size() && boardIn_.Holding()) boardIn_.Expire(LinkNowMs(), input_);
   return inputPos_ < input_.size();
 }
 
@@ -257,6 +278,7 @@ void FdLink::PurgeInput() {
   }
   input_.clear();
   inputPos_ = 0;
+  boardIn_ = BoardTypingToCp437();
 }
 
 void FdLink::SetDtr(bool raised) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/link/board_typing.h"
 #include "platform/link/caller_charset.h"
 #include "platform/link/link.h"
 #include "platform/link/utf8_translation.h"
@@ -64,6 +65,8 @@ class FdLink : public Link {
   void Transmit(uint8_t ch) override;
   void Transmit(std::string_view text) override;
   bool DataReady() override;
+  bool TypingFromUtf8() override;
+  int RecheckMs() const override;
   bool Carrier() override;
   uint8_t Receive() override;
   void Drain() override;
@@ -79,7 +82,9 @@ class FdLink : public Link {
 
   void SetDrainTimeoutMs(int ms) { drainMs_ = ms; }
   // The caller's character set. utf8 translates everything sent and received (see
-  // utf8_translation.h); auto is settled at Init(), or before the first byte is sent, from what a
+  // utf8_translation.h); board sends the door's own bytes and reads what is typed as
+  // board_typing.h says; in both, a character the caller types that code page 437 lacks is
+  // answered with a bell. auto is settled at Init(), or before the first byte is sent, from what a
   // telnet client answered within kCharsetAnswerMs of the connection, and is cp437 on a link
   // that cannot ask. The choice is said through `say` when it is made. Without a call the link
   // is cp437 and says nothing.
@@ -137,6 +142,7 @@ class FdLink : public Link {
   ssize_t WriteSome(const char* data, std::size_t n);
   void WaitForRoom(bool loseCaller);
   void TakeIn(const uint8_t* data, std::size_t n);  // what a read brought, decoded
+  void RefuseTyping(std::size_t refused);
 
   std::string ident_;
   std::string queue_;
@@ -152,6 +158,7 @@ class FdLink : public Link {
   // same screen is written in as many calls.
   std::size_t expansion_ = 1;
   Utf8ToCp437 utf8In_;
+  BoardTypingToCp437 boardIn_;
   std::string utf8Out_;    // the UTF-8 form of what is being sent
   std::string decoded_;    // what a read brought, before translation
   std::string undecided_;  // what arrived before an auto character set was settled

@@ -21,7 +21,11 @@ class TtyLink : public FdLink {
   void SetDtr(bool raised) override;
   bool HasModemLines() const { return modemLines_; }
   // DCD going down wakes no wait: a waiting program looks at it once a second.
-  int RecheckMs() const override { return modemLines_ ? 1000 : -1; }
+  int RecheckMs() const override {
+    const int typing = FdLink::RecheckMs();
+    if (!modemLines_) return typing;
+    return typing >= 0 && typing < 1000 ? typing : 1000;
+  }
 
  protected:
   bool LineUp() override;

@@ -48,7 +48,8 @@ void AppendCp437AsUtf8(std::string_view cp437, std::string& out) {
   out.append(cp437.data() + start, cp437.size() - start);
 }
 
-void Utf8ToCp437::Feed(const char* data, std::size_t n, std::string& out) {
+std::size_t Utf8ToCp437::Feed(const char* data, std::size_t n, std::string& out) {
+  std::size_t dropped = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const uint8_t b = static_cast<uint8_t>(data[i]);
     if (left_ > 0) {
@@ -58,9 +59,11 @@ void Utf8ToCp437::Feed(const char* data, std::size_t n, std::string& out) {
         bool valid = code_ >= least_ && code_ <= 0x10FFFF && (code_ < 0xD800 || code_ > 0xDFFF);
         int ch = valid ? UnicodeToCp437(code_) : -1;
         if (ch >= 0) out += static_cast<char>(ch);
+        else ++dropped;
         continue;
       }
       left_ = 0;  // cut short: the character is dropped and this byte starts afresh
+      ++dropped;
     }
     if (b < 0x80) {
       out += static_cast<char>(b);
@@ -70,9 +73,11 @@ void Utf8ToCp437::Feed(const char* data, std::size_t n, std::string& out) {
       code_ = b & 0x0F, least_ = 0x800, left_ = 2;
     } else if (b >= 0xF0 && b <= 0xF4) {
       code_ = b & 0x07, least_ = 0x10000, left_ = 3;
+    } else {
+      ++dropped;  // a stray continuation byte, C0h, C1h and F5h-FFh begin no character
     }
-    // a stray continuation byte, C0h, C1h and F5h-FFh begin no character and are dropped
   }
+  return dropped;
 }
 
 }  // namespace plat

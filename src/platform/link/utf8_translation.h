@@ -24,9 +24,11 @@ void AppendCp437AsUtf8(std::string_view cp437, std::string& out);
 class Utf8ToCp437 {
  public:
   // Appends the CP437 bytes of what the caller typed; an unfinished character waits for the
-  // next call.
-  void Feed(const char* data, std::size_t n, std::string& out);
-  void Feed(std::string_view data, std::string& out) { Feed(data.data(), data.size(), out); }
+  // next call. Gives the number of characters and malformed sequences dropped.
+  std::size_t Feed(const char* data, std::size_t n, std::string& out);
+  std::size_t Feed(std::string_view data, std::string& out) {
+    return Feed(data.data(), data.size(), out);
+  }
 
  private:
   char32_t code_ = 0;   // the character read so far
