@@ -174,7 +174,9 @@ TEST(Utf8Callers, BoardEntryTakesUtf8AndCp437TerminalsTyping) {
 
     NoteRecord note = LastNote(home);
     EXPECT_EQ(note.NoteLines[0], "Caf\x82 cr\x8Ame \xAB");
-    EXPECT_EQ(note.NoteLines[1], "Stra\xE1" "e xy");
+    EXPECT_EQ(note.NoteLines[1],
+              "Stra\xE1"
+              "e xy");
     EXPECT_EQ(caller.All().find('\a') != std::string::npos, std::string(c.terminal) == "UTF-8");
     EXPECT_NE(door.Err().find("Caller character set: board"), std::string::npos) << door.Err();
     close(fromDoor[0]);

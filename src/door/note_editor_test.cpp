@@ -79,8 +79,8 @@ TEST_F(EditLineTest, RefusedControlsRingABellForACallerTypingUtf8) {
   const struct {
     std::string keys, line;
     bool refused;
-  } cases[] = {{"\x01", "a", true},   {"\x18", "a", true},       {"\x1b[A", "a", true},
-               {"\x1a", "a", true},   {"\x1c", "a\x1c", false}, {"\x82", "a\x82", false},
+  } cases[] = {{"\x01", "a", true}, {"\x18", "a", true},      {"\x1b[A", "a", true},
+               {"\x1a", "a", true}, {"\x1c", "a\x1c", false}, {"\x82", "a\x82", false},
                {"\b", "", false}};
   for (bool utf8 : {false, true}) {
     link_->SetTypingFromUtf8(utf8);

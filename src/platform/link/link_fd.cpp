@@ -214,7 +214,8 @@ void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
   std::size_t refused = 0;
   if (charset_ == CallerCharset::kCp437) return;
   if (charset_ == CallerCharset::kUtf8) refused = utf8In_.Feed(decoded_, input_);
-  else if (charset_ == CallerCharset::kBoard) refused = boardIn_.Feed(decoded_, LinkNowMs(), input_);
+  else if (charset_ == CallerCharset::kBoard)
+    refused = boardIn_.Feed(decoded_, LinkNowMs(), input_);
   else if (undecided_.size() < kInputLimit) undecided_ += decoded_;
   RefuseTyping(refused);
 }
