@@ -131,7 +131,10 @@ TEST(MainMenu, TheEighthNoteEntryOfACallIsRefused) {
   DoorRun run;
   ToMenu(run);
   // Seven entries, each abandoned at the save prompt.
-  for (int i = 0; i < 7; ++i) run.keys().When("Make A Selection", "e\rN");
+  for (int i = 0; i < 7; ++i) {
+    run.keys().When("Make A Selection", "e\r");
+    run.keys().When("dit ", "N");  // "(E)dit Line: "
+  }
   run.keys().When("Make A Selection", "E");
   run.keys().When("good combination", "");
   run.keys().When("Make A Selection", "e");

@@ -211,6 +211,9 @@ std::optional<NoteLines> RunNoteEditor() {
   PutText("\x1b[s");
 
   for (;;) {
+    // The answer is a key pressed once the prompt is there: a caller who typed on without
+    // looking must not throw the note away with the "n" of a word.
+    PurgeInput();
     NoteSavePrompt();
     const char choice = ReadChoice("EYN");
     if (choice == 'N') return std::nullopt;

@@ -250,10 +250,12 @@ TEST_F(IdleCallerTest, AMinuteCountedInsideALineKeepsTheFieldColour) {
 
 class EditorTest : public NoteScenario {
  protected:
-  // Runs the editor with the caller's keys; Y at the save prompt is followed by N to the
-  // pick-an-alias question.
-  void RunWith(const std::string& keys) {
+  // Runs the editor with the caller's keys for the note, then types each answer once the save
+  // prompt shows (again); Y there is followed by N to the pick-an-alias question.
+  void RunWith(const std::string& keys, const std::vector<std::string>& answers) {
     link_->Type(keys);
+    // "(E)dit Line: ", whose letters go out in colours of their own
+    for (const std::string& answer : answers) link_->When("dit ", answer);
     RunNoteEntry();
   }
 
@@ -268,7 +270,7 @@ class EditorTest : public NoteScenario {
 TEST_F(EditorTest, EntryScreenPutsNoteLineKOnRowKPlus5AndThePromptLineUnderTheNote) {
   Config.ColorHeaderText = 14;
   Config.ColorHeaderBackground = 4;
-  RunWith("hi\r\rN");
+  RunWith("hi\r\r", {"N"});
   const plat::Screen& screen = pc_.screen();
   const std::string rule(79, '\xC4');
   EXPECT_EQ(screen.RowText(1).substr(0, 79), rule);
@@ -295,7 +297,7 @@ TEST_F(EditorTest, EntryScreenPutsNoteLineKOnRowKPlus5AndThePromptLineUnderTheNo
 }
 
 TEST_F(EditorTest, NStoresNothingAndAnEmptyFirstLineStillGetsTheSavePrompt) {
-  RunWith("\rN");
+  RunWith("\r", {"N"});
   EXPECT_EQ(Count("Save (Y/n) Or (E)dit Line: "), 1);
   EXPECT_FALSE(ReadCurrentNote().has_value());
   EXPECT_FALSE(std::filesystem::exists(Path("NEWS.ans")));
@@ -303,7 +305,7 @@ TEST_F(EditorTest, NStoresNothingAndAnEmptyFirstLineStillGetsTheSavePrompt) {
 
 TEST_F(EditorTest, StopsAfterMaxMsgLengthLines) {
   Config.MaxMsgLength = 3;
-  RunWith("one\rtwo\rthree\rfour\rYN");
+  RunWith("one\rtwo\rthree\rfour\r", {"YN"});
   EXPECT_EQ(Count("(Max 15 Lines)"), 1);
   EXPECT_EQ(Count("[04]-> "), 0);
   auto note = ReadCurrentNote();
@@ -315,7 +317,7 @@ TEST_F(EditorTest, StopsAfterMaxMsgLengthLines) {
 
 TEST_F(EditorTest, LineNumberEditRefusesLinesOutsideTheNoteAndReplacesOne) {
   // 0, "ab" and 4 are refused for a note of three lines; 2 is replaced.
-  RunWith("one\rtwo\rthree\r\rE0\rEab\rE4\rE2\rTWO\rYN");
+  RunWith("one\rtwo\rthree\r\r", {"E0\r", "Eab\r", "E4\r", "E2\rTWO\r", "YN"});
   EXPECT_EQ(Count("That Line Doesn't Exist"), 3);
   EXPECT_EQ(Count("[02]-> "), 2);  // the typed line and the edit
   // The replaced line is drawn over the old one in the field's colours, all 71 cells.
@@ -329,7 +331,7 @@ TEST_F(EditorTest, LineNumberEditRefusesLinesOutsideTheNoteAndReplacesOne) {
 }
 
 TEST_F(EditorTest, AnEmptiedSecondLineEndsTheNote) {
-  RunWith("one\rtwo\rthree\r\rE2\r\rYN");
+  RunWith("one\rtwo\rthree\r\r", {"E2\r\r", "YN"});
   auto note = ReadCurrentNote();
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->LineCount, 1);
@@ -338,12 +340,24 @@ TEST_F(EditorTest, AnEmptiedSecondLineEndsTheNote) {
 }
 
 TEST_F(EditorTest, AWrappedWordStartsTheNextLine) {
-  RunWith(std::string(56, 'a') + " quick brown fox\r\rYN");
+  RunWith(std::string(56, 'a') + " quick brown fox\r\r", {"YN"});
   auto note = ReadCurrentNote();
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->LineCount, 2);
   EXPECT_EQ(note->NoteLines[0], std::string(56, 'a') + " quick brown");
   EXPECT_EQ(note->NoteLines[1], "fox");
+}
+
+// A caller who types on past the last line without looking finds the save prompt in mid-word:
+// what was typed before it showed is dropped, and the note waits for a key pressed after it.
+TEST_F(EditorTest, TypingAheadNeverAnswersTheSavePrompt) {
+  Config.MaxMsgLength = 2;
+  RunWith("one\rtwo\rnow I think", {"YN"});
+  auto note = ReadCurrentNote();
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(note->LineCount, 2);
+  EXPECT_EQ(note->NoteLines[1], "two");
+  EXPECT_EQ(Count("Save (Y/n) Or (E)dit Line: "), 1);
 }
 
 TEST(NoteExtentTest, CountsLinesUpToTheFirstEmptyOne) {

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/remote_keys.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
@@ -64,6 +65,7 @@ void PurgeInput() {
   plat::Keyboard& keyboard = plat::Pc().keyboard();
   while (keyboard.KeyPressed()) keyboard.TakeKey();
   if (DriverState.BaudRate != 0) Port().PurgeInput();
+  ResetRemoteKeys();  // a key or an Esc already taken off the port is pending input too
 }
 
 void DrainOutput() {
