@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/driver_state.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void Act(char final, std::string_view p) {
       int32_t n = AnsiNumber(p);
       if (n == 0) n = 1;
       static constexpr std::string_view kDirections = "UDRL";
-      MoveCursor(CursorArg(n), kDirections[final - 'A']);
+      MoveConsoleCursor(CursorArg(n), kDirections[final - 'A']);
       break;
     }
     case 'H':
@@ -136,4 +136,22 @@ void RenderAnsiLocally(std::string_view text) {
     Act(text[end], text.substr(start, end - start));
     i = end + 1;
   }
+}
+
+void MoveConsoleCursor(int n, char direction) {
+  plat::Screen& con = driver_internal::Console();
+  int64_t x = con.WhereX(), y = con.WhereY();
+  switch (direction) {
+    case 'D':
+    case 'd': y += n; break;
+    case 'L':
+    case 'l': x -= n; break;
+    case 'R':
+    case 'r': x += n; break;
+    case 'U':
+    case 'u': y -= n; break;
+    default: DriverState.DriverError = ErrBadDirection;
+  }
+  con.GotoXY(static_cast<int>(std::clamp<int64_t>(x, 1, 80)),
+             static_cast<int>(std::clamp<int64_t>(y, 1, 25)));
 }

@@ -12,3 +12,8 @@ int32_t AnsiNumber(std::string_view text);
 
 // Writes text on the local console, acting on its sequences.
 void RenderAnsiLocally(std::string_view text);
+
+// Moves the local console's cursor n cells Up, Down, Left or Right (either case), kept on the
+// 80 x 25 screen; another direction sets DriverError to ErrBadDirection. The driver's
+// MoveCursor and the sequences A to D both move it so.
+void MoveConsoleCursor(int n, char direction);

@@ -1,6 +1,8 @@
-#include "driver/driver.h"
+#include "driver/driver_startup.h"
+
 #include "driver/driver_internal.h"
-#include "driver/remote_keys.h"
+#include "driver/driver_state.h"
+#include "driver/status_line.h"
 #include "driver/system_detect.h"
 #include "platform/platform.h"
 
@@ -37,7 +39,6 @@ void DriverStartup() {
   // Every default is the record's own initial value, so a program started afresh in the same
   // process finds no trace of the previous run.
   DriverState = DriverStateRecord{};
-  ResetRemoteKeys();
   DriverStateRecord& d = DriverState;
   driver_internal::Console().SetTextAttr(7);
   DetectSystem(MachineAnswers());
@@ -58,15 +59,3 @@ void DriverReady() {
 // A count that never falls back: the calendar formula of the DOS days jumps back a day at the
 // leap-day midnight and whenever the clock is set, which would hand the caller free time.
 int32_t ClockSeconds() { return static_cast<int32_t>(plat::Pc().clock().MonotonicMs() / 1000); }
-
-int32_t DosClockSeconds(const plat::DosDateTime& t) {
-  static constexpr uint32_t kMonthStart[12] = {0,   31,  59,  90,  120, 151,
-                                               181, 212, 243, 273, 304, 334};
-  const int month = t.month >= 1 && t.month <= 12 ? t.month : 1;
-  // Unsigned, so that the 32-bit wrap of years far from 1980 is defined.
-  uint32_t s = (kMonthStart[month - 1] + static_cast<uint32_t>(t.day)) * 86400u +
-               static_cast<uint32_t>(t.year - 1980) * 31536000u +
-               static_cast<uint32_t>(t.hour) * 3600u + static_cast<uint32_t>(t.minute) * 60u +
-               static_cast<uint32_t>(t.second);
-  return static_cast<int32_t>(s);
-}

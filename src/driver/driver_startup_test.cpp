@@ -132,16 +132,6 @@ TEST_F(DriverStartupTest, BeforeOpenLinkEveryOperationLeavesTheScreenAlone) {
   }
 }
 
-TEST(DosClockSeconds, CountsSecondsWithoutLeapDays) {
-  EXPECT_EQ(DosClockSeconds({1994, 3, 4, 19, 0, 0}) - DosClockSeconds({1994, 3, 4, 18, 0, 0}),
-            3600);
-  EXPECT_EQ(DosClockSeconds({1980, 1, 1, 0, 0, 0}), 86400);
-  // The leap day and the day after get the same number: the count falls back at midnight.
-  EXPECT_EQ(DosClockSeconds({1996, 2, 29, 0, 0, 0}), DosClockSeconds({1996, 3, 1, 0, 0, 0}));
-  EXPECT_EQ(DosClockSeconds({1995, 12, 31, 0, 0, 0}) + 86400,
-            DosClockSeconds({1996, 1, 1, 0, 0, 0}));
-}
-
 TEST_F(DriverStartupTest, ClockSecondsIgnoresTheCalendarBeingSet) {
   const int32_t before = ClockSeconds();
   pc.simClock().Set({1990, 1, 1, 0, 0, 0});

@@ -1,6 +1,5 @@
 #include "driver/driver_state.h"
 
-#include "driver/driver.h"
 #include "driver/driver_internal.h"
 #include "platform/platform.h"
 

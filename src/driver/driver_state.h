@@ -26,7 +26,8 @@ inline void SetText(std::string& field, const std::string& text, std::size_t max
   field = text.size() > max ? text.substr(0, max) : text;
 }
 
-// The hooks' defaults: the driver's own exits (driver.h), and hooks that change nothing.
+// The hooks' defaults: the driver's own exits (fossil_link.h, input_path.h), and hooks that
+// change nothing.
 [[noreturn]] void LostCarrierExit();
 [[noreturn]] void InactivityExit();
 [[noreturn]] void TimeLimitExit();

@@ -1,6 +1,12 @@
-#include "driver/driver.h"
+#include "driver/fossil_link.h"
+
 #include "driver/driver_internal.h"
+#include "driver/driver_startup.h"
+#include "driver/driver_state.h"
+#include "driver/output_path.h"
 #include "driver/remote_keys.h"
+#include "driver/status_line.h"
+#include "driver/text_routines.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
@@ -16,6 +22,8 @@ void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& 
   d.SpareRate = spareRate;
   d.Online = true;
   d.DriverOpen = true;
+  // A link opened afresh holds no half-received key of an earlier one.
+  ResetRemoteKeys();
 
   if (d.BaudRate != 0) {
     DrawStatusLine();

@@ -1,9 +1,16 @@
+#include "driver/input_path.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/driver_startup.h"
+#include "driver/driver_state.h"
+#include "driver/fossil_link.h"
+#include "driver/output_path.h"
 #include "driver/remote_keys.h"
+#include "driver/status_line.h"
+#include "driver/text_routines.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,8 +1,12 @@
+#include "driver/output_path.h"
+
 #include <algorithm>
 
 #include "driver/ansi_interpreter.h"
-#include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/driver_startup.h"
+#include "driver/driver_state.h"
+#include "driver/text_routines.h"
 
 using driver_internal::Console;
 using driver_internal::SendToCaller;
@@ -71,23 +75,7 @@ void DisplayText(const std::string& text, int count) {
     for (int i = 0; i < count; ++i) Console().WriteLn();
 }
 
-void MoveCursor(int n, char direction) {
-  plat::Screen& con = Console();
-  int64_t x = con.WhereX(), y = con.WhereY();
-  switch (direction) {
-    case 'D':
-    case 'd': y += n; break;
-    case 'L':
-    case 'l': x -= n; break;
-    case 'R':
-    case 'r': x += n; break;
-    case 'U':
-    case 'u': y -= n; break;
-    default: DriverState.DriverError = ErrBadDirection;
-  }
-  con.GotoXY(static_cast<int>(std::clamp<int64_t>(x, 1, 80)),
-             static_cast<int>(std::clamp<int64_t>(y, 1, 25)));
-}
+void MoveCursor(int n, char direction) { MoveConsoleCursor(n, direction); }
 
 void EraseBack(int n) {
   // No screen line is longer than 80 characters; a larger count changes nothing more.

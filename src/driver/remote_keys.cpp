@@ -1,7 +1,8 @@
 #include "driver/remote_keys.h"
 
-#include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/driver_startup.h"
+#include "driver/driver_state.h"
 #include "platform/platform.h"
 
 namespace {

@@ -52,5 +52,5 @@ class RemoteKeyAssembler {
 bool RemoteKeyWaiting();
 char TakeRemoteKey();
 const std::string& RemoteKeySequence();
-// Forgets what was held (at the driver's start-up).
+// Forgets what was held (when the link opens).
 void ResetRemoteKeys();

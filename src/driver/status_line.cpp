@@ -1,7 +1,10 @@
+#include "driver/status_line.h"
+
 #include <algorithm>
 
-#include "driver/driver.h"
 #include "driver/driver_internal.h"
+#include "driver/driver_state.h"
+#include "driver/text_routines.h"
 
 namespace {
 

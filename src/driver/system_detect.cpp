@@ -1,6 +1,7 @@
 #include "driver/system_detect.h"
 
-#include "driver/driver.h"
+#include "driver/driver_state.h"
+#include "driver/text_routines.h"
 #include "platform/platform.h"
 
 SystemAnswers MachineAnswers() {

@@ -1,7 +1,7 @@
 // The driver's own small text routines: it sits below the common unit and cannot use its.
-#include <string>
+#include "driver/text_routines.h"
 
-#include "driver/driver.h"
+#include <string>
 
 std::string DecimalText(int32_t n) { return std::to_string(n); }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The FOSSIL link to the caller, and the orderly end of the program.
+#include <cstdint>
+#include <string>
+
+void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
+              const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow);
+bool RemoteCharReady();
+// A key the program will not take: a bell for a remote caller whose typing comes translated
+// from UTF-8 (such a caller's terminal has no way to say what did not arrive), nothing for any
+// other caller.
+void RefuseKey();
+void PurgeInput();
+void DrainOutput();
+[[noreturn]] void DoorExit();
+[[noreturn]] void LostCarrierExit();
