@@ -42,17 +42,25 @@ install: configure
 uninstall:
 	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD) $(PREFIX)
 
-# The Debian package build-package/package/brimlet_<version>_<arch>.deb, from a release build
-# of its own installed under /usr. Debian shares every library from its own package, so the
-# package links ncursesw, tinfo and libtelnet as shared libraries and depends on them.
+# The Debian package build-package/package/brimlet_<version>_<arch>.deb, with its debug symbols
+# in brimlet-dbgsym_<version>_<arch>.ddeb, installed under /usr. It is built as Debian builds its
+# own: the flags dpkg-buildflags gives with every hardening feature, then a packager's own
+# CXXFLAGS and LDFLAGS, at -O2 -g; the folders mapped out of the objects and every file dated at
+# the last commit (SOURCE_DATE_EPOCH; outside git, CHANGELOG.md's time), so that two builds of
+# one commit give the same bytes.
 PACKAGE_BUILD ?= build-package
 
 package:
 	@scripts/install-deps package
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBRIM_STATIC_LIBS=OFF "-DCMAKE_CXX_FLAGS=-Wno-restrict"
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $${CXXFLAGS:-}" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS) $${LDFLAGS:-}" \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DBRIM_REPRODUCIBLE=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(INSTALLED)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && \
+	  SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CHANGELOG.md)} \
+	  cpack -G DEB
 
 # The package through lintian, then (as root) installed, run and removed on this machine;
 # package-lint stops after lintian (CI).
@@ -70,7 +78,7 @@ SANITIZE_ENV = ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja $(CMAKE_ARGS) -DBRIM_STATIC_RUNTIME=OFF \
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja $(CMAKE_ARGS) -DBRIM_HARDENING=OFF \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
@@ -89,7 +97,8 @@ fuzz: fuzz-build
 # The fuzz targets built and not run: CI's check that they still compile, with clang.
 fuzz-build:
 	@scripts/install-deps fuzz
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja $(CMAKE_ARGS) -DBRIM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja $(CMAKE_ARGS) -DBRIM_FUZZ=ON -DBRIM_HARDENING=OFF \
+	  -DCMAKE_CXX_COMPILER=clang++ \
 	  "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 

@@ -120,12 +120,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& home,
     if (mode == LinkMode::kStdio) env.push_back("BRIM_COUNT_IN_FD=0");
     env.push_back("BRIM_COUNT_FILE=" + countPath_);
   }
-  // The write counter is loaded with LD_PRELOAD, which a static program never takes: the
-  // counted runs use the same door linked with shared C libraries, built beside it.
-  const std::string run = countWrites && program == std::string(BRIM_BUILD_DIR) + "/brimlet"
-                              ? std::string(BRIM_COUNTED_DOOR)
-                              : program;
-  std::vector<std::string> args = {run, "/D:" + dropDir, linkSpec};
+  std::vector<std::string> args = {program, "/D:" + dropDir, linkSpec};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> envp, argv;
   for (std::string& s : env) envp.push_back(s.data());
@@ -153,7 +148,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& home,
       dup2(childSock, 3);
     }
     dup2(log, 2);
-    execve(run.c_str(), argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(log);

@@ -6,6 +6,7 @@ set(CPACK_PACKAGE_NAME brimlet)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${BRIM_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# The programs are stripped; scripts/make-dbgsym puts their debug symbols in brimlet-dbgsym.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "note to all users door for bulletin board systems")
 # CPack puts the summary first and indents each line of the text below; an empty line becomes

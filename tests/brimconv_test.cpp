@@ -154,7 +154,8 @@ TEST_F(BrimConvTest, FailedWriteLeavesTheOldFile) {
   {
     ProcessOptions options;
     options.runAsUser = Unprivileged();
-    if (options.runAsUser) chown(Cfg().c_str(), *options.runAsUser, *options.runAsUser);
+    if (options.runAsUser)
+      ASSERT_EQ(chown(Cfg().c_str(), *options.runAsUser, *options.runAsUser), 0);
     chmod(dir_.c_str(), 0555);
     ProcessResult r = Run(options);
     chmod(dir_.c_str(), 0700);
