@@ -6,6 +6,7 @@
 #include "door/door_link.h"
 #include "door/door_main.h"
 #include "door/setup_check.h"
+#include "door/watch_view.h"
 #include "platform/command_line.h"
 #include "platform/link/caller_charset.h"
 #include "platform/link/link_spec.h"
@@ -36,6 +37,14 @@ int main(int argc, char** argv) {
                    charsetText->c_str());
       return 2;
     }
+  }
+
+  if (std::optional<std::string> node = line.Value("--watch")) {
+    // The list is its answer, as the check's lines are; the view takes the terminal whole.
+    if (node->empty()) return plat::RunOnRealPc({}, [&] { RunWatchList(door.home); });
+    plat::RealPlatformOptions view;
+    view.fullScreen = true;
+    return plat::RunOnRealPc(view, [&] { RunWatchView(door.home, *node); });
   }
 
   if (line.Has("--check")) {

@@ -7,6 +7,7 @@
 #include "cfgutil/field_editor.h"
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
+#include "common/locked_users_file.h"
 #include "common/record_file.h"
 #include "formats/locked_user_record.h"
 #include "platform/platform.h"
@@ -17,8 +18,6 @@ constexpr const char* kLockedUsersFile = "NoNote.cfg";
 constexpr int kSlots = static_cast<int>(kLockedUserSlots);
 constexpr std::size_t kNameWidth = 36;  // the field on screen, and the dotted list items
 
-using Slots = std::array<LockedUserRecord, kLockedUserSlots>;
-
 std::string ListItem(const std::string& name) {
   std::string item = name;
   if (item.size() < kNameWidth) item.append(kNameWidth - item.size(), '\xFA');
@@ -26,22 +25,6 @@ std::string ListItem(const std::string& name) {
   // list window and, in the last slot, scroll the list under the highlight.
   if (item.size() > kNameWidth) item.resize(kNameWidth);
   return item;
-}
-
-// Writes slot k - 1 back. A file that holds fewer than the 23 records is written out whole first
-// (the slots it lacked as the empty ones shown), so that the door accepts it afterwards.
-void StoreSlot(RecordFile& file, const Slots& slots, int k) {
-  if (file.Count() < kSlots) {
-    std::vector<uint8_t> all;
-    all.reserve(kLockedUsersFileSize);
-    for (const LockedUserRecord& r : slots) {
-      LockedUserBytes b = r.ToBytes();
-      all.insert(all.end(), b.begin(), b.end());
-    }
-    file.Replace(all.data(), all.size());
-    return;
-  }
-  WriteRecord(file, k - 1, slots[k - 1]);
 }
 
 }  // namespace
@@ -53,25 +36,9 @@ void RunLockedUsersEditor() {
   HalfBlockBox(1, 27, 25, 40, 1, 15, true);
 
   RecordFile file = RecordFileOf<LockedUserRecord>(kLockedUsersFile);
-  if (!file.Exists()) {
-    std::vector<uint8_t> fresh = NewLockedUsersFile(ProgramName, ProgramVersion);
-    file.Replace(fresh.data(), fresh.size());
-  }
-  // The whole file in one read. A short file is never read past its end: the slots it does not
-  // hold show empty.
-  std::vector<uint8_t> all(kLockedUsersFileSize);
-  const int64_t held = file.ReadFirst(kSlots, all.data());
-  Slots slots;
-  for (int i = 0; i < kSlots; ++i) {
-    if (i >= held) {
-      slots[i] = NewLockedUserRecord(ProgramName, ProgramVersion);
-      continue;
-    }
-    LockedUserBytes bytes;
-    std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(i) * kLockedUserRecordSize, bytes.size(),
-                bytes.begin());
-    slots[i] = LockedUserRecord::FromBytes(bytes);
-  }
+  CreateLockedUsersFile(file);
+  // The slots a short file does not hold show empty.
+  LockedSlots slots = ReadLockedSlots(file);
 
   int current = 1;
   for (;;) {
@@ -97,7 +64,7 @@ void RunLockedUsersEditor() {
                 kFieldFillColour);
     screen.TextBackground(0);
     screen.TextColor(15);
-    StoreSlot(file, slots, k);
+    StoreLockedSlot(file, slots, k);
   }
 
   screen.Window(1, 1, 80, 25);

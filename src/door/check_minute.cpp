@@ -6,6 +6,7 @@
 #include "door/carrier_check.h"
 #include "door/door_state.h"
 #include "door/status_bar.h"
+#include "door/sysop_watch.h"
 #include "driver/driver.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
@@ -16,10 +17,15 @@ constexpr int kMinutesCol = 74, kBarRow = 25;
 
 void CheckMinute() {
   CheckCarrier();
+  // A watching sysop may have given or taken minutes: the display follows at once.
+  const bool given = TakeSysopAsks();
   std::string now = TimeString24();
-  if (now == DoorState.LastMinute) return;
-  SetText(DoorState.LastMinute, now, kLastMinuteLen);
-  --DoorState.MinutesLeft;
+  if (now == DoorState.LastMinute && !given) return;
+  if (now != DoorState.LastMinute) {
+    SetText(DoorState.LastMinute, now, kLastMinuteLen);
+    --DoorState.MinutesLeft;
+    SayMinutesLeft();
+  }
 
   plat::Screen& s = plat::Pc().screen();
   int x = s.WhereX(), y = s.WhereY();

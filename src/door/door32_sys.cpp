@@ -53,5 +53,6 @@ std::optional<DropFields> ReadDoor32(const std::string& path) {
   if (CountsSeconds(lines[3])) f.MinutesLine = std::to_string(LeadingNumber(lines[8], 0) / 60);
   else f.MinutesLine = CutText(lines[8], kDropLineBytes);
   f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines[9], path));
+  if (long node = LeadingNumber(lines[10], 0); node > 0) f.Node = static_cast<int>(node);
   return f;
 }

@@ -19,9 +19,14 @@ plat::ProgramOptions DoorCommandLine() {
   rules.program = "brimlet";
   rules.version = ProgramName + " " + ProgramVersion;
   rules.dosParameters = true;
-  rules.options = {{"--link", true}, {"--charset", true}, {"--home", true}, {"--check", false}};
+  rules.options = {{"--link", true},
+                   {"--charset", true},
+                   {"--home", true},
+                   {"--check", false},
+                   {"--watch", true, true}};
   rules.usage =
       "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--check]\n"
+      "       brimlet --watch[=NODE] [--home=DIR]\n"
       "       brimlet --help | -h | --version\n"
       "\n"
       "The note-to-all-users door. Its own files (Brimlet.Cfg, NoNote.Cfg, alias.Cfg,\n"
@@ -42,7 +47,11 @@ plat::ProgramOptions DoorCommandLine() {
       "                  telnet client, else cp437)\n"
       "  --check         read what the door would read at start-up, say what it found\n"
       "                  and whether the door would serve the caller (exit code 0) or\n"
-      "                  not (1, the first reason last); opens no link, writes nothing\n" +
+      "                  not (1, the first reason last); opens no link, writes nothing\n"
+      "  --watch         list the doors running from the home directory\n"
+      "  --watch=NODE    watch that node's call on this terminal and type into it;\n"
+      "                  F1 help, F2 status line, F5/F6 five minutes more/less,\n"
+      "                  F8 twice lock the caller out, F9 twice hang up, F10 detach\n" +
       plat::StandardOptionsUsage(19);
   return rules;
 }

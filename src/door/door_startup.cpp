@@ -17,6 +17,7 @@
 #include "door/drop_choice.h"
 #include "door/drop_files.h"
 #include "door/note_database.h"
+#include "door/sysop_watch.h"
 #include "door/title_screen.h"
 #include "driver/driver.h"
 #include "formats/locked_user_record.h"
@@ -216,6 +217,7 @@ void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown)
   StartLog();
   CheckCallerAndDatabase();
   OpenCallerLink();
+  OfferSysopWatch(choice.link, choice.fields.Node);
   ReportSystem();
   StartCallerWaits();
   ShowTitleScreen();

@@ -1,5 +1,6 @@
 #include "door/door_sys.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "common/string_utils.h"
@@ -25,6 +26,7 @@ std::optional<DropFields> ReadDoorSys(const std::string& path) {
   if (f.LinesFound < kDoorSysLines) return f;
   f.PortLine = CutText(lines[0], kShortLineLen);
   f.RateLine = CutText(lines[1], kShortLineLen);
+  if (int node = std::atoi(TrimBlanks(lines[3]).c_str()); node > 0) f.Node = node;
   SplitRealName(lines[9], f.FirstName, f.LastName);
   f.Location = CutText(lines[10], kDoorNameLen);
   f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines[14], path));

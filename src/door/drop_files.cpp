@@ -82,6 +82,13 @@ std::optional<DropFields> ReadDorinfo(const std::string& path) {
   f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines[9], path));
   f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines[10], path));
   f.MinutesLine = CutText(lines[11], kMinutesLineLen);
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() == 12) {
+    const char x = static_cast<char>(std::toupper(static_cast<unsigned char>(name[7])));
+    if (x >= '1' && x <= '9') f.Node = x - '0';
+    else if (x >= 'A' && x <= 'Z') f.Node = x - 'A' + 10;
+  }
   return f;
 }
 

@@ -42,6 +42,9 @@ struct DropFields {
   // What only the other drop files carry.
   std::optional<std::string> Alias;  // the caller's alias as the BBS knows it, at most 35
   std::optional<int> SocketHandle;   // the descriptor the BBS says the caller is on
+  // The node the BBS runs the caller on: DOOR32.SYS line 11, DOOR.SYS line 4, the x of a
+  // DORINFOx.DEF (1 to 9, A = 10 ...).
+  std::optional<int> Node;
 };
 
 // The DORINFO file the door reads in dropDir: "Dorinfo1.Def" when there is one, otherwise the

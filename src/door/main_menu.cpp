@@ -18,6 +18,7 @@
 #include "door/note_editor.h"
 #include "door/note_save.h"
 #include "door/status_bar.h"
+#include "door/sysop_watch.h"
 #include "driver/driver.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
@@ -43,6 +44,7 @@ std::vector<Choice> OfferedChoices() {
 }
 
 void DrawMenu(const std::vector<Choice>& choices) {
+  SayDoorDoing("menu");
   PortPurgeOutput(DoorState.PortNumber);
   ClearWithStatusBar();
   WriteRule(79);

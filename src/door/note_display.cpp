@@ -12,6 +12,7 @@
 #include "door/door_text.h"
 #include "door/note_database.h"
 #include "door/status_bar.h"
+#include "door/sysop_watch.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,7 @@ void WriteIn(uint8_t colour, const std::string& text) {
 }
 
 void ShowNote(const NoteRecord& note) {
+  SayDoorDoing("note");
   ClearWithStatusBar();
   WriteRule(79);
   PutLine("");

@@ -13,6 +13,7 @@
 #include "door/door_state.h"
 #include "door/input_field.h"
 #include "door/status_bar.h"
+#include "door/sysop_watch.h"
 #include "driver/driver.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
@@ -59,6 +60,7 @@ void EraseFromScreen(std::size_t count) {
 }
 
 void ShowEntryScreen() {
+  SayDoorDoing("editor");
   PortPurgeOutput(DoorState.PortNumber);
   ClearWithStatusBar();
   WriteRule(79);

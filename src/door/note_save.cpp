@@ -13,6 +13,7 @@
 #include "door/door_text.h"
 #include "door/input_field.h"
 #include "door/note_database.h"
+#include "door/sysop_watch.h"
 #include "driver/driver.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
@@ -81,6 +82,7 @@ bool StoreAndPublish(const BulletinEntry& entry, const std::string& alias,
 }  // namespace
 
 void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& expressions) {
+  SayDoorDoing("save");
   BulletinEntry entry;
   if (IsSysop()) {
     entry.Abortable = AskYesNo("Can this bulletin be aborted? (y/N): ");

@@ -60,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const Program
       if (known.name == name) option = &known;
     }
     if (option == nullptr) return Refused("unknown option " + name);
-    if (option->takesValue && equals == std::string::npos) {
+    if (option->takesValue && !option->valueOptional && equals == std::string::npos) {
       return Refused("option " + name + " needs a value: " + name + "=...");
     }
     if (!option->takesValue && equals != std::string::npos) {

@@ -15,8 +15,9 @@
 namespace plat {
 
 struct OptionRule {
-  std::string name;         // as typed, "--link"
-  bool takesValue = false;  // given as "--link=SPEC"; a flag takes no "="
+  std::string name;            // as typed, "--link"
+  bool takesValue = false;     // given as "--link=SPEC"; a flag takes no "="
+  bool valueOptional = false;  // with takesValue: given alone too ("--watch", "--watch=1")
 };
 
 struct ProgramOptions {

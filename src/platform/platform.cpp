@@ -46,7 +46,7 @@ Platform::~Platform() {
 }
 
 Link& Platform::Fossil(int port) {
-  if (link_ && port >= 0) return *link_;
+  if (link_ && port >= 0) return sysopHungUp_ ? hungUp_ : *link_;
   return noLink_;
 }
 
@@ -56,9 +56,16 @@ void Platform::AttachLink(std::unique_ptr<Link> link) {
 }
 
 bool Platform::HangUpUnseen() {
-  if (hangUpSeen_ || !link_ || link_->Carrier()) return false;
+  if (hangUpSeen_ || !link_ || (link_->Carrier() && !sysopHungUp_)) return false;
   hangUpSeen_ = true;
   return true;
+}
+
+void Platform::HangUpBySysop() {
+  if (!link_ || sysopHungUp_) return;
+  link_->PurgeOutput();
+  link_->SetDtr(false);
+  sysopHungUp_ = true;
 }
 
 int Platform::IdleTimeoutMs(int maxMs) {

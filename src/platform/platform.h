@@ -12,6 +12,7 @@
 #include "platform/link/link.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/screen.h"
+#include "platform/watch_protocol.h"
 
 namespace plat {
 
@@ -47,6 +48,8 @@ class Platform {
   void WakeBy(int64_t monotonicMs) {
     if (monotonicMs < wakeBy_) wakeBy_ = monotonicMs;
   }
+  // The next Idle() also returns when input arrives on fd (a watcher's connection to a door).
+  void WakeOnInput(int fd) { wakeFd_ = fd; }
   // A fixed wait; queued output is written out first.
   virtual void Delay(int ms);
   // Writes out queued link output and updates the presented screen.
@@ -67,6 +70,20 @@ class Platform {
   // Local lines written from now on are held back, in order, and shown nowhere yet: the door
   // holds them until it knows whether its caller sits at this machine.
   virtual void HoldStream() {}
+  // The sysop's live view (watch_point.h): the door offers its local screen on a socket of its
+  // own for node in the home directory given (a DOS path) or in $XDG_RUNTIME_DIR, and returns
+  // the socket's path, or "" when it offers none (the simulated PC never does).
+  virtual std::string OfferWatch(const std::string& homeDir, int node) {
+    (void)homeDir;
+    (void)node;
+    return "";
+  }
+  // What watchers are told of the call, and a line for them.
+  virtual void SetWatchStatus(const WatchStatus& status) { (void)status; }
+  virtual void TellWatchers(const std::string& text) { (void)text; }
+  // The minutes and lock-out watchers asked for since the last call.
+  virtual SysopAsks TakeSysopAsks() { return {}; }
+
   // Shows the held lines, and those that follow: on the terminal when it is the sysop's (the
   // caller is local, or is served elsewhere than on standard input and output, even where the
   // terminal first looked like the caller's channel), else where the lines of a headless screen
@@ -83,21 +100,31 @@ class Platform {
   Dos dos_;
   std::unique_ptr<Link> link_;
   NoLink noLink_;
+  NoLink hungUp_{false};
+  bool sysopHungUp_ = false;
   std::mt19937 rng_{1};
 
   // How long Idle() may sleep, from its maxMs and the moments registered (-1: until input),
   // and the registered moments forgotten once it has slept.
   int IdleTimeoutMs(int maxMs);
-  void IdleDone() { wakeBy_ = kNoDeadline; }
+  void IdleDone() {
+    wakeBy_ = kNoDeadline;
+    wakeFd_ = -1;
+  }
+  int WakeFd() const { return wakeFd_; }
   // True once, for the first wait after the link lost its carrier (also to a read or a write
   // before the wait): a hang-up wakes a wait whoever learnt of it.
   bool HangUpUnseen();
+  // The sysop hung the caller up: the connection is dropped, and from now on the port reports
+  // no carrier, as after a hang-up of the caller's own.
+  void HangUpBySysop();
 
  private:
   friend void InstallPlatform(Platform* platform);
   Platform* previous_ = nullptr;  // the one in use before this was installed
   static constexpr int64_t kNoDeadline = INT64_MAX;
   int64_t wakeBy_ = kNoDeadline;
+  int wakeFd_ = -1;
   bool hangUpSeen_ = false;
 };
 

@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/dos/errors.h"
 #include "platform/same_file.h"
 #include "platform/system_clock.h"
 #include "platform/terminal/resize_watch.h"
 #include "platform/terminal/terminal_keyboard.h"
+#include "platform/watch_client.h"
+#include "platform/watch_point.h"
 
 namespace plat {
 namespace {
@@ -26,6 +30,25 @@ int HeadlessFd(const RealPlatformOptions& options) {
   if (!options.callerOnStdio) return options.headlessToStderr ? STDERR_FILENO : STDOUT_FILENO;
   return CallersStderr() ? -1 : STDERR_FILENO;
 }
+
+// The local keyboard with a watching sysop's keys beside it: both are keys typed at the door's
+// own keyboard, the watcher's first.
+class WatchedKeyboard : public Keyboard {
+ public:
+  // watch: the platform's, which goes before the keyboard when the machine is restored.
+  WatchedKeyboard(std::unique_ptr<Keyboard> keys, const std::unique_ptr<WatchPoint>& watch)
+      : keys_(std::move(keys)), watch_(watch) {}
+  bool KeyPressed() override { return Waiting() || keys_->KeyPressed(); }
+  uint8_t TakeKey() override { return Waiting() ? watch_->TakeKey() : keys_->TakeKey(); }
+  uint8_t ShiftState() override { return keys_->ShiftState(); }
+  int PollFd() const override { return keys_->PollFd(); }
+  bool Gone() const override { return !Waiting() && keys_->Gone(); }
+
+ private:
+  bool Waiting() const { return watch_ && watch_->HasKey(); }
+  std::unique_ptr<Keyboard> keys_;
+  const std::unique_ptr<WatchPoint>& watch_;
+};
 
 }  // namespace
 
@@ -83,7 +106,39 @@ void RealPlatform::ReleaseStream(bool callerIsLocal, bool callerOnStdio) {
 void RealPlatform::Flush() {
   Platform::Flush();
   output_.Present();
+  if (watch_) watch_->Publish();
 }
+
+std::string RealPlatform::OfferWatch(const std::string& homeDir, int node) {
+  if (watch_) return watch_->Path();
+  const std::string home = WatchHome(homeDir);
+  const std::string dir = WatchDirFor(home);
+  std::string why;
+  // The node's socket is another door's (a second board on the same runtime directory, or a
+  // drop file that names no node): the process id is a node number nobody else has.
+  const int pid = static_cast<int>(getpid());
+  if (node <= 0) node = pid;
+  watch_ = WatchPoint::Offer(dir, node, screen_, &why);
+  if (!watch_ && node != pid) watch_ = WatchPoint::Offer(dir, pid, screen_, &why);
+  if (!watch_) return "";
+  watchHome_ = home;
+  keyboard_ = std::make_unique<WatchedKeyboard>(std::move(keyboard_), watch_);
+  return watch_->Path();
+}
+
+void RealPlatform::SetWatchStatus(const WatchStatus& status) {
+  if (!watch_) return;
+  WatchStatus s = status;
+  s.node = watch_->Node();
+  s.home = watchHome_;
+  watch_->SetStatus(s);
+}
+
+void RealPlatform::TellWatchers(const std::string& text) {
+  if (watch_) watch_->Tell(text);
+}
+
+SysopAsks RealPlatform::TakeSysopAsks() { return watch_ ? watch_->TakeAsks() : SysopAsks{}; }
 
 void RealPlatform::OnResize() {
   if (!TakeResize()) return;
@@ -94,11 +149,13 @@ void RealPlatform::OnResize() {
 void RealPlatform::Idle(int maxMs) {
   Flush();
   const int timeoutMs = IdleTimeoutMs(maxMs);
+  const int wakeFd = WakeFd();
   IdleDone();
   if (HangUpUnseen()) return;
   if (terminalKeyboard_ && terminalKeyboard_->HasBufferedKey()) return;
-  struct pollfd fds[4];
-  int n = 0, keyAt = -1, linkAt = -1, hangUpAt = -1, resizeAt = -1;
+  if (watch_ && watch_->HasKey()) return;
+  struct pollfd fds[5 + WatchPoint::kMaxPollFds];
+  int n = 0, keyAt = -1, linkAt = -1, hangUpAt = -1, resizeAt = -1, watchAt = -1;
   int keyFd = keyboard_->PollFd();
   if (keyFd >= 0) {
     keyAt = n;
@@ -119,6 +176,11 @@ void RealPlatform::Idle(int maxMs) {
     resizeAt = n;
     fds[n++] = {resizeFd_, POLLIN, 0};
   }
+  if (wakeFd >= 0) fds[n++] = {wakeFd, POLLIN, 0};
+  if (watch_) {
+    watchAt = n;
+    n += static_cast<int>(watch_->AddPollFds(fds + n));
+  }
   // Nothing that could ever wake the wait: it is bounded rather than endless.
   if (n == 0 && timeoutMs < 0) {
     poll(nullptr, 0, 1000);
@@ -138,6 +200,11 @@ void RealPlatform::Idle(int maxMs) {
   short hangUpEvents = hangUpAt >= 0 ? fds[hangUpAt].revents : 0;
   if (linkEvents || hangUpEvents) link_->Polled(linkEvents, hangUpEvents);
   if (resizeAt >= 0 && (fds[resizeAt].revents & POLLIN)) OnResize();
+  if (watchAt >= 0) {
+    if (linkEvents & POLLIN) watch_->Typed();
+    watch_->Polled(fds + watchAt, static_cast<std::size_t>(n - watchAt));
+    if (watch_->HangUpAsked()) HangUpBySysop();
+  }
 }
 
 void RealPlatform::Delay(int ms) {
@@ -158,6 +225,11 @@ void RealPlatform::Delay(int ms) {
 void RealPlatform::RestoreMachine() {
   if (restored_) return;
   restored_ = true;
+  if (watch_) {
+    // The watchers see the door's last screen; the socket goes with the door.
+    watch_->Publish();
+    watch_.reset();
+  }
   Platform::RestoreMachine();
   output_.End();
   if (terminalKeyboard_) terminalKeyboard_->Restore();

@@ -13,6 +13,7 @@
 namespace plat {
 
 class TerminalKeyboard;
+class WatchPoint;
 
 struct RealPlatformOptions {
   // The caller is on standard input and output (the stdio link): a terminal there is the
@@ -43,6 +44,10 @@ class RealPlatform : public Platform {
   void RestoreMachine() override;
   void HoldStream() override { output_.Hold(); }
   void ReleaseStream(bool callerIsLocal, bool callerOnStdio = true) override;
+  std::string OfferWatch(const std::string& homeDir, int node) override;
+  void SetWatchStatus(const WatchStatus& status) override;
+  void TellWatchers(const std::string& text) override;
+  SysopAsks TakeSysopAsks() override;
 
   // True when the sysop's screen is drawn on the terminal (else it is headless).
   bool OnTerminal() const { return output_.OnTerminal(); }
@@ -67,6 +72,8 @@ class RealPlatform : public Platform {
   int resizeFd_ = -1;
   TerminalKeyboard* terminalKeyboard_ = nullptr;
   LocalOutput output_;
+  std::unique_ptr<WatchPoint> watch_;
+  std::string watchHome_;  // the home directory as Linux names it, for the watchers
 };
 
 // Makes the real PC for a program and installs it as the platform in use.

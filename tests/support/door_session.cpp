@@ -56,7 +56,9 @@ bool DoorProcess::Start(const DoorHome& home, const DoorStart& start) {
   std::vector<std::string> args{"/D:" + (start.drop.empty() ? home.drop : start.drop)};
   if (!start.link.empty()) args.push_back("--link=" + start.link);
   args.insert(args.end(), start.extraArgs.begin(), start.extraArgs.end());
-  ProgramLaunch launch(program, home.dir, args, {"QUVEL=" + home.dir});
+  std::vector<std::string> env{"QUVEL=" + home.dir};
+  env.insert(env.end(), start.env.begin(), start.env.end());
+  ProgramLaunch launch(program, home.dir, args, env);
 
   pid_ = fork();
   if (pid_ == 0) {

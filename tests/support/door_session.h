@@ -21,7 +21,8 @@ struct DoorStart {
   std::map<int, int> fds;       // the door's descriptor n := the test's descriptor
   bool controllingTty = false;  // descriptor 0 becomes the session's controlling terminal
   std::vector<std::string> extraArgs;
-  std::string drop;  // the drop directory (empty: the home's own)
+  std::string drop;              // the drop directory (empty: the home's own)
+  std::vector<std::string> env;  // more of the environment ("NAME=value"), beside QUVEL
 };
 
 class DoorProcess {

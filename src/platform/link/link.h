@@ -60,11 +60,13 @@ class Link {
 // carrier present and nothing received, and whatever is sent is dropped.
 class NoLink : public Link {
  public:
+  // carrier false: a port whose caller is gone, where everything sent is dropped.
+  explicit NoLink(bool carrier = true) : carrier_(carrier) {}
   bool Init() override { return false; }
   void Deinit() override {}
   void Transmit(uint8_t) override {}
   bool DataReady() override { return false; }
-  bool Carrier() override { return true; }
+  bool Carrier() override { return carrier_; }
   uint8_t Receive() override { return 0; }
   void Drain() override {}
   void PurgeOutput() override {}
@@ -72,6 +74,9 @@ class NoLink : public Link {
   void SetDtr(bool) override {}
   FossilInfo Info() override { return {}; }
   void Flush() override {}
+
+ private:
+  bool carrier_;
 };
 
 }  // namespace plat

@@ -1,0 +1,229 @@
+// The sysop's live view of a call: a watcher attached to a door that serves a caller on a socket
+// sees what the caller sees, with the status line, types into the call as the door's own
+// keyboard, and gives and takes minutes, locks the caller out and hangs up with its F-keys.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "support/door_prompts.h"
+#include "support/door_session.h"
+#include "support/other_user.h"
+#include "support/process_runner.h"
+#include "support/terminal_screen.h"
+#include "support/vterm_session.h"
+
+namespace {
+
+const std::string kF2 = "\x1BOQ", kF5 = "\x1B[15~", kF8 = "\x1B[19~", kF9 = "\x1B[20~",
+                  kF10 = "\x1B[21~";
+
+// The door's socket lives in its home for these tests, whatever the runner's environment says.
+const std::string kNoRuntimeDir = "XDG_RUNTIME_DIR=";
+
+// A door of its own home with its caller on a socket, at the menu.
+struct WatchedCall {
+  DoorHome home;
+  SocketPair pair;
+  DoorProcess door;
+  std::unique_ptr<CallerEnd> caller;
+
+  WatchedCall() {
+    WriteCurrentNote(home, "a note for the watcher");
+    DoorStart start;
+    start.link = "socket:3";
+    start.fds = {{3, pair.door}};
+    start.env = {kNoRuntimeDir};
+    EXPECT_TRUE(door.Start(home, start));
+    pair.HandedOver();
+    caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
+    EXPECT_TRUE(caller->WaitFor(kTitlePrompt)) << caller->Plain() << door.Err();
+  }
+  std::string Socket() const { return home.dir + "/brimlet-node1.sock"; }
+  // A watcher of node 1 on a terminal of 80 x 25, started as that user when one is given.
+  void Watch(VtermSession& v, const std::vector<std::string>& args = {"--watch=1"}) {
+    v.Start(BuiltProgram("brimlet"), home.dir, {"QUVEL=" + home.dir, kNoRuntimeDir}, args);
+  }
+  // The caller's screen as a CP437 terminal shows it: each byte above 127 is its CP437
+  // character (the sequences are ASCII).
+  std::string CallerRow(int row) const {
+    std::string utf8;
+    for (char c : caller->All()) {
+      if (static_cast<uint8_t>(c) < 128) utf8 += c;
+      else plat::AppendUtf8(utf8, plat::Cp437ToUnicode(static_cast<uint8_t>(c)));
+    }
+    TerminalScreen screen(25, 80, true, false);
+    screen.Feed(utf8.data(), utf8.size());
+    return screen.RowText(row);
+  }
+};
+
+// The watcher shows the caller's rows 2 to 24 on its rows 1 to 23: the status line on row 25
+// moves the screen up one row (row 25 of the door's screen, its local status bar, is the
+// sysop's alone).
+void ExpectSameScreen(const WatchedCall& call, VtermSession& watcher, int shift) {
+  for (int row = 1 + shift; row <= 24; ++row) {
+    std::string want = call.CallerRow(row);
+    ASSERT_TRUE(watcher.WaitFor([&] { return watcher.Row(row - shift) == want; }))
+        << "row " << row << "\ncaller:  " << want << "\nwatcher: " << watcher.Row(row - shift);
+  }
+}
+
+TEST(SysopWatch, AWatcherSeesEveryScreenTheCallerSeesWithTheStatusLine) {
+  WatchedCall call;
+  VtermSession watcher(25, 80);
+  call.Watch(watcher);
+  ASSERT_TRUE(watcher.WaitForText("Node1")) << watcher.Row(25);
+  const std::string status = watcher.Row(25);
+  EXPECT_NE(status.find("John Doe"), std::string::npos) << status;
+  EXPECT_NE(status.find("38400 Ansi"), std::string::npos) << status;
+  EXPECT_NE(status.find("KP:"), std::string::npos) << status;
+  ExpectSameScreen(call, watcher, 1);
+
+  call.caller->Send("\r");
+  ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
+  ExpectSameScreen(call, watcher, 1);
+  // The door's own status bar, kept from the caller, is the watcher's row 24.
+  EXPECT_NE(watcher.Row(24).find("TL="), std::string::npos) << watcher.Row(24);
+
+  call.caller->Send("R");
+  ASSERT_TRUE(call.caller->WaitFor(kNotePrompt));
+  ExpectSameScreen(call, watcher, 1);
+
+  // Without the status line the whole screen shows where the caller has it.
+  watcher.Send(kF2);
+  ASSERT_TRUE(watcher.WaitFor([&] { return watcher.Row(25).find("TL=") != std::string::npos; }));
+  ExpectSameScreen(call, watcher, 0);
+
+  // A second watcher at once; the first detaches, and the caller is none the wiser.
+  VtermSession second(25, 80);
+  call.Watch(second);
+  ASSERT_TRUE(second.WaitForText("Node1"));
+  const std::size_t before = call.caller->All().size();
+  watcher.Send(kF10);
+  EXPECT_EQ(watcher.WaitExit(), 0);
+  call.caller->Send("\r");
+  ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
+  ExpectSameScreen(call, second, 1);
+  call.caller->Send("Q");
+  EXPECT_EQ(call.door.Wait(kPatienceMs), 0);
+  EXPECT_TRUE(second.WaitForText("The call has ended."));
+  EXPECT_EQ(second.WaitExit(), 0);
+  EXPECT_GT(call.caller->All().size(), before);
+  // The socket goes with the door.
+  EXPECT_FALSE(std::filesystem::exists(call.Socket()));
+}
+
+// The caller's minutes on the door's status bar ("TL=00045"), moved up to the watcher's row 24.
+int MinutesOnBar(const VtermSession& watcher) {
+  const std::string row = watcher.Row(24);
+  const std::size_t at = row.find("TL=");
+  return at == std::string::npos ? -1 : std::atoi(row.c_str() + at + 3);
+}
+
+TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
+  WatchedCall call;
+  call.caller->Send("\r");
+  ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
+  VtermSession watcher(25, 80);
+  call.Watch(watcher);
+  ASSERT_TRUE(watcher.WaitForText("Node1"));
+
+  // The sysop's keys are the door's local keys: lower case "e" chooses the editor.
+  watcher.Send("e");
+  ASSERT_TRUE(call.caller->WaitFor(kFirstLinePrompt)) << call.caller->Plain();
+  watcher.Send("hello from the sysop");
+  ASSERT_TRUE(call.caller->WaitFor("hello from the sysop"));
+
+  // Five minutes more: the door's TL= and the driver's time left follow (a minute may turn
+  // meanwhile).
+  ASSERT_TRUE(watcher.WaitForText("TL=000"));
+  const int before = MinutesOnBar(watcher);
+  watcher.Send(kF5);
+  ASSERT_TRUE(watcher.WaitFor([&] {
+    const int now = MinutesOnBar(watcher);
+    return (now == before + 5 || now == before + 4) &&
+           watcher.Row(25).find("TL: " + std::to_string(now - 1) + ":") != std::string::npos;
+  })) << watcher.Row(24)
+      << "\n"
+      << watcher.Row(25);
+
+  // Locked out from the next call: the name is in NoNote.Cfg, written as BrimSet writes it.
+  watcher.Send(kF8);
+  watcher.Send(kF8);
+  ASSERT_TRUE(watcher.WaitForText("locked out from the next call")) << watcher.Row(25);
+  const std::string locked = call.home.Read("NoNote.Cfg");
+  ASSERT_EQ(locked.size(), 7751u);
+  EXPECT_EQ(locked.substr(81, 9), "\x08John Doe");
+  EXPECT_EQ(locked.substr(337, 81), locked.substr(0, 81));  // every slot carries the banner
+  EXPECT_EQ(locked[337 + 81], '\0');
+
+  // Hung up as on a lost carrier: the caller's line drops, nothing is stored.
+  const std::string database = call.home.Read("BRIMLET.DAT");
+  watcher.Send(kF9);
+  watcher.Send(kF9);
+  EXPECT_TRUE(call.caller->WaitForEnd());
+  EXPECT_EQ(call.door.Wait(kPatienceMs), 0) << call.door.Err();
+  EXPECT_EQ(call.home.Read("BRIMLET.DAT"), database);
+  EXPECT_NE(call.home.Log().find("John Doe"), std::string::npos);
+  EXPECT_EQ(watcher.WaitExit(), 0);
+
+  // The next call of the same caller is a locked one: no note entry on the menu.
+  SocketPair pair;
+  DoorProcess again;
+  DoorStart start;
+  start.link = "socket:3";
+  start.fds = {{3, pair.door}};
+  start.env = {kNoRuntimeDir};
+  ASSERT_TRUE(again.Start(call.home, start));
+  pair.HandedOver();
+  CallerEnd caller(pair.caller, pair.caller);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt));
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  EXPECT_EQ(caller.Plain().find("Enter A New Message"), std::string::npos);
+  caller.Send("Q");
+  EXPECT_EQ(again.Wait(kPatienceMs), 0);
+}
+
+TEST(SysopWatch, TheSocketIsTheOwnersAloneAndTheListNamesTheCall) {
+  WatchedCall call;
+  struct stat st {};
+  ASSERT_EQ(lstat(call.Socket().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  ProcessOptions list;
+  list.args = {"--watch"};
+  list.env = {"QUVEL=" + call.home.dir, kNoRuntimeDir};
+  ProcessResult listed = RunProcess(BuiltProgram("brimlet"), list);
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_NE(listed.out.find("   1  John Doe"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("socket:3"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("title"), std::string::npos) << listed.out;
+
+  // Another user is shut out, whatever the socket's rights (root's are not bound by them).
+  if (getuid() == 0) {
+    chmod(call.Socket().c_str(), 0666);
+    chmod(call.home.dir.c_str(), 0755);
+    ProcessOptions other;
+    other.args = {"--watch=1"};
+    other.env = {"QUVEL=" + call.home.dir, kNoRuntimeDir};
+    other.runAsUser = kUnprivilegedUser;
+    ProcessResult refused = RunProcess(BuiltProgram("brimlet"), other);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("another user"), std::string::npos) << refused.err;
+  }
+  call.caller->Send("\r");
+  ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
+  call.caller->Send("Q");
+  EXPECT_EQ(call.door.Wait(kPatienceMs), 0);
+}
+
+}  // namespace
