@@ -58,9 +58,9 @@ package:
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DBRIM_REPRODUCIBLE=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(INSTALLED)
-	cd $(PACKAGE_BUILD) && \
-	  SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CHANGELOG.md)} \
-	  cpack -G DEB
+	export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
+	  stat -c %Y CHANGELOG.md)}; \
+	(cd $(PACKAGE_BUILD) && cpack -G DEB) && scripts/make-dbgsym $(PACKAGE_BUILD)
 
 # The package through lintian, then (as root) installed, run and removed on this machine;
 # package-lint stops after lintian (CI).

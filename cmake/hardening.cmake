@@ -4,8 +4,8 @@
 # CMAKE_EXE_LINKER_FLAGS) stay on the command line before these. The sanitizer and fuzz builds
 # turn this off and bring their own flags.
 option(BRIM_HARDENING "Compile and link hardened, as Debian builds its own packages" ON)
-# The package build maps the source and build folders out of the objects, so that two builds
-# of one commit in different folders give the same bytes.
+# The package build maps the source and build folders out of the objects (to . and build), so
+# that two builds of one commit in different folders give the same bytes.
 option(BRIM_REPRODUCIBLE "Map the source and build folders out of the objects" OFF)
 
 if(BRIM_HARDENING)
@@ -34,10 +34,8 @@ endif()
 add_link_options(-Wl,--build-id=sha1)
 
 if(BRIM_REPRODUCIBLE)
-  # A build folder inside the source folder is mapped with it.
-  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
-  cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${CMAKE_BINARY_DIR}" NORMALIZE build_in_source)
-  if(NOT build_in_source)
-    add_compile_options(-ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-  endif()
+  # Of two maps that match a path the later wins, so a build folder inside the source folder is
+  # "build" too, whatever its name.
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                      -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 endif()
