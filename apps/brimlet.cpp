@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   DoorOptions door;
   door.args = line.parameters;
   door.home = line.Value("--home");
+  door.noPauses = line.Has("--no-pauses");
   if (std::optional<std::string> linkText = line.Value("--link")) {
     std::string error;
     door.link = plat::ParseLinkSpec(*linkText, &error);

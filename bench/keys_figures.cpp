@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "process_groups.h"
 #include "process_session.h"
@@ -79,9 +80,12 @@ void MeasureFlood(Report& report) {
 
 // From the caller's hang-up at the menu to the end of the door's process: the door's own
 // one-second pause after "Carrier LOST!", and nothing else to wait for.
-void MeasureHangUp(Report& report, LinkMode mode) {
-  const std::string name = "hang-up at the menu to the door's end, " + LinkModeName(mode);
-  Session s(mode, 1, "hangup", false);
+// With --no-pauses that pause goes, and a node is free within milliseconds.
+void MeasureHangUp(Report& report, LinkMode mode, bool noPauses) {
+  const std::string name = "hang-up at the menu to the door's end, " +
+                           std::string(noPauses ? "--no-pauses, " : "") + LinkModeName(mode);
+  Session s(mode, 1, "hangup", false,
+            noPauses ? std::vector<std::string>{"--no-pauses"} : std::vector<std::string>{});
   if (!s.ToMenu()) {
     Unavailable(report, "keys", name, s.failure);
     s.End();
@@ -93,15 +97,22 @@ void MeasureHangUp(Report& report, LinkMode mode) {
   while (s.door->Running() && NowNs() - start < 10000000000LL) usleep(200);
   const double ms = Ms(NowNs() - start);
   s.End();
-  report.Add({"keys", name, ms, "ms", "the door's own pause after \"Carrier LOST!\": 1000 ms",
-              "<= 1050 ms", ms <= 1050.0});
+  if (noPauses) {
+    report.Add({"keys", name, ms, "ms", "the pause after \"Carrier LOST!\" skipped", "<= 50 ms",
+                ms <= 50.0});
+  } else {
+    report.Add({"keys", name, ms, "ms", "the door's own pause after \"Carrier LOST!\": 1000 ms",
+                "<= 1050 ms", ms <= 1050.0});
+  }
 }
 
 }  // namespace
 
 void MeasureKeys(Report& report) {
   for (LinkMode mode : {LinkMode::kSocket, LinkMode::kStdio}) MeasureCallsPerKey(report, mode);
-  for (LinkMode mode : {LinkMode::kSocket, LinkMode::kStdio}) MeasureHangUp(report, mode);
+  for (bool noPauses : {false, true})
+    for (LinkMode mode : {LinkMode::kSocket, LinkMode::kStdio})
+      MeasureHangUp(report, mode, noPauses);
   MeasureFlood(report);
 }
 

@@ -38,9 +38,47 @@ Cost ExecCost(const char* program) {
   return {Median(cpu), Median(rss), Median(faults)};
 }
 
+// The wall time from starting the door to the title screen's last byte, the median of `runs`.
+double MsToTitle(LinkMode mode, const std::vector<std::string>& args, int runs,
+                 std::string* failure) {
+  std::vector<double> took;
+  for (int i = 0; i < runs; ++i) {
+    const int64_t start = NowNs();
+    Session s(mode, 1, "pauses", false, args);
+    if (!s.ToTitle()) {
+      *failure = s.failure;
+      s.End();
+      return 0;
+    }
+    took.push_back(Ms(NowNs() - start));
+    s.End();
+  }
+  return Median(took);
+}
+
+// What --no-pauses saves a board on every call: the waits before the first byte that only gave
+// a modem or a DOS multitasker time.
+void MeasureTimeToTitle(Report& report) {
+  for (LinkMode mode : {LinkMode::kStdio, LinkMode::kSocket}) {
+    const std::string name =
+        "start to the title screen's last byte, --no-pauses, " + LinkModeName(mode);
+    std::string failure;
+    const double paused = MsToTitle(mode, {}, 3, &failure);
+    const double quick = failure.empty() ? MsToTitle(mode, {"--no-pauses"}, 9, &failure) : 0;
+    if (!failure.empty()) {
+      Unavailable(report, "startup", name, failure);
+      continue;
+    }
+    report.Add({"startup", name, quick, "ms",
+                "with the pauses " + FormatValue(paused) + " ms (550 + 1000 + 300 ms of them)",
+                "< 100 ms", quick < 100.0});
+  }
+}
+
 }  // namespace
 
 void MeasureStartup(Report& report) {
+  MeasureTimeToTitle(report);
   Cost reference = ExecCost("/bin/true");
   // The door's libraries loaded, and nothing done.
   Cost libraries = ExecCost(BRIM_EMPTY_PROGRAM);

@@ -4,6 +4,7 @@
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
 #include "door/door_state.h"
+#include "driver/driver.h"
 #include "platform/platform.h"
 
 void CheckCarrier() {
@@ -11,7 +12,7 @@ void CheckCarrier() {
   if (PortCarrier(DoorState.PortNumber)) return;
   PutLine("");
   WriteStyledLocal("Carrier LOST! Program Aborted!");
-  plat::Pc().Delay(1000);
+  ModemPause(1000);
   plat::Screen& s = plat::Pc().screen();
   s.SetTextAttr(7);
   s.ClrScr();

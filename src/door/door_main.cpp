@@ -23,9 +23,11 @@ plat::ProgramOptions DoorCommandLine() {
                    {"--charset", true},
                    {"--home", true},
                    {"--check", false},
-                   {"--watch", true, true}};
+                   {"--watch", true, true},
+                   {"--no-pauses", false}};
   rules.usage =
-      "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--check]\n"
+      "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--no-pauses]\n"
+      "               [--check]\n"
       "       brimlet --watch[=NODE] [--home=DIR]\n"
       "       brimlet --help | -h | --version\n"
       "\n"
@@ -45,6 +47,9 @@ plat::ProgramOptions DoorCommandLine() {
       "                  CP437), board (the board translates the output: the door's own\n"
       "                  bytes out, typing read as UTF-8 or CP437) or auto (asked of a\n"
       "                  telnet client, else cp437)\n"
+      "  --no-pauses     skip the pauses that gave a modem or a DOS multitasker time:\n"
+      "                  at start-up (1.9 s, 3.4 s after an EXITINFO.BBS warning), after\n"
+      "                  \"Carrier LOST!\" and at Quit (1 s each)\n"
       "  --check         read what the door would read at start-up, say what it found\n"
       "                  and whether the door would serve the caller (exit code 0) or\n"
       "                  not (1, the first reason last); opens no link, writes nothing\n"

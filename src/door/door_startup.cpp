@@ -37,7 +37,7 @@ void ShowBanner() {
   SayLocal("\xF9 " + ProgramName + " v" + ProgramVersion + " - Note To All Users Door \xF9");
   SayLocal("  A note for every caller, from the " + ProgramAuthor);
   SayLocal("");
-  plat::Pc().Delay(550);
+  ModemPause(550);
 }
 
 void CheckConfigFile() {
@@ -89,7 +89,7 @@ void TakeBbsAlias(const CallerChoice& choice) {
     DoorState.HaveExitInfo = true;
   } else if (size >= 0) {
     SayLocal("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA ");
-    plat::Pc().Delay(1500);
+    ModemPause(1500);
   }
 }
 
@@ -175,7 +175,7 @@ void ReportSystem() {
   }
   plat::Pc().screen().WriteLn();
   if (DriverState.ShareLoaded) SayLocal("\xFA SHARE detected \xFA");
-  plat::Pc().Delay(300);
+  ModemPause(300);
 }
 
 }  // namespace
@@ -197,6 +197,7 @@ void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown)
   plat::DosDateTime now = plat::Pc().clock().Now();
   plat::Pc().Randomize(static_cast<uint32_t>(
       ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths));
+  DriverState.NoPauses = options.noPauses;
   ShowBanner();
 
   DoorStateRecord& d = DoorState;

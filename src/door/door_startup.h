@@ -18,6 +18,7 @@ struct DoorOptions {
   std::vector<std::string> args;
   std::optional<plat::LinkSpec> link;  // --link: what serves a remote caller
   std::optional<std::string> home;     // --home: the home directory, in place of QUVEL
+  bool noPauses = false;               // --no-pauses: the driver's NoPauses
 };
 
 // Called once the drop file has told whether the caller sits at the local keyboard and, if not,

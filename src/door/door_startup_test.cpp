@@ -495,3 +495,38 @@ TEST(DoorStartup, AliasListLoadsOnlyWithCheckAlias) {
 }
 
 }  // namespace
+
+// --no-pauses skips the waits that only gave a modem or a multitasker time (550, 1000, 300 and
+// 1500 ms at start-up, 1000 ms after a lost carrier and at Quit), and changes nothing the caller
+// or the sysop is shown.
+TEST(DoorStartup, NoPausesSkipsTheModemsWaitsAndNothingElse) {
+  struct Ending {
+    const char* name;
+    void (*script)(DoorRun&);
+    int64_t pausedMs;  // the waits of a run with its pauses
+  } endings[] = {
+      {"carrier lost at the title", [](DoorRun& run) { run.caller().DropCarrierWhen("Enter"); },
+       550 + 1500 + 1000 + 300 + 1000},
+      {"quit at the menu", [](DoorRun& run) { run.QuitAtTheMenu(false); },
+       550 + 1500 + 1000 + 300 + 1000},
+  };
+  for (const auto& e : endings) {
+    SCOPED_TRACE(e.name);
+    std::string sent[2], lines[2];
+    for (bool noPauses : {false, true}) {
+      DoorRun run;
+      WriteFile(run.Drop("EXITINFO.BBS"), std::string(2000, '\0'));  // its warning waits 1.5 s
+      run.noPausesOption() = noPauses;
+      e.script(run);
+      const int64_t before = run.pc().simClock().MonotonicMs();
+      run.Run();
+      const int64_t took = run.pc().simClock().MonotonicMs() - before;
+      if (noPauses) EXPECT_LT(took, 100);
+      else EXPECT_GE(took, e.pausedMs);
+      sent[noPauses] = door_test::WithoutAnsi(run.caller().Sent());
+      lines[noPauses] = run.Lines();
+    }
+    EXPECT_EQ(sent[0], sent[1]);
+    EXPECT_EQ(lines[0], lines[1]);
+  }
+}

@@ -132,7 +132,7 @@ void AskHangUp() {
   PutLine("");
   LogCallerLine(" exited " + ProgramName);
   CloseLog();
-  plat::Pc().Delay(1000);
+  ModemPause(1000);
   ClearScreen();
   throw plat::ProgramExit{0};
 }

@@ -58,6 +58,9 @@ struct DriverStateRecord {
   // When GetKey last took a key, on the platform clock's MonotonicMs(): a program that keeps its
   // own inactivity limit (CountTime off) counts from it.
   int64_t KeyTakenMs = 0;
+  // The pauses that only gave a modem or a DOS multitasker time to settle are skipped
+  // (ModemPause): a board that starts a door for every call gets its node back sooner.
+  bool NoPauses = false;
 
   // Caller fields.
   std::string CallerName;            // 35

@@ -43,7 +43,7 @@ void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& 
     } else {
       d.DriverError = ErrNoFossil;
     }
-    plat::Pc().Delay(1000);
+    ModemPause(1000);
   }
 
   SetText(d.CallerName, name1, kCallerNameLen);
@@ -59,6 +59,11 @@ bool RemoteCharReady() {
   DriverReady();
   if (DriverState.DriverError != ErrNone || DriverState.BaudRate == 0) return false;
   return Port().DataReady();
+}
+
+void ModemPause(int ms) {
+  if (DriverState.NoPauses) plat::Pc().Flush();
+  else plat::Pc().Delay(ms);
 }
 
 void RefuseKey() {

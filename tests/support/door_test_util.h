@@ -147,6 +147,7 @@ class DoorRun {
   std::string Drop(const std::string& name) const { return home_ + "/drop/" + name; }
 
   std::optional<plat::LinkSpec>& linkOption() { return linkOption_; }  // --link
+  bool& noPausesOption() { return noPauses_; }                         // --no-pauses
 
   // Writes the configuration and the drop file (unless told not to), runs the door and
   // returns its exit code; a run-time error gives its DOS error number and its report.
@@ -167,6 +168,7 @@ class DoorRun {
       options.args = args_;
       options.home = homeOption_;
       options.link = linkOption_;
+      options.noPauses = noPauses_;
       body(options);
     } catch (const plat::ProgramExit& e) {
       return e.code;
@@ -204,6 +206,7 @@ class DoorRun {
   std::vector<std::string> args_;
   std::optional<std::string> homeOption_;
   std::optional<plat::LinkSpec> linkOption_;
+  bool noPauses_ = false;
   std::string report_;
   StreamCapture lines_;
 };
