@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   options.holdLines = true;
   return plat::RunOnRealPc(options, [&] {
     RunDoor(door, [&](const CallerLink& link) {
-      if (!link.local) AttachCallerLink(link.served, charset);
+      if (!link.local) AttachCallerLink(link.served, charset ? charset : link.charset);
     });
   });
 }

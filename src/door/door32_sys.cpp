@@ -44,6 +44,7 @@ std::optional<DropFields> ReadDoor32(const std::string& path) {
   if (f.LinesFound < kDoor32Lines) return f;
   long commType = LeadingNumber(lines[0], -1);
   long handle = LeadingNumber(lines[1], -1);
+  f.NamesAsGiven = true;
   f.PortLine = commType == 0 && handle == 0 ? "COM0" : "COM1";
   if (handle >= 0) f.SocketHandle = static_cast<int>(handle);
   f.RateLine = CutText(lines[2], kRateLen);

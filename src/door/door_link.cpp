@@ -8,14 +8,23 @@
 
 CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::LinkSpec>& given) {
   CallerLink link;
-  link.local = PortFromLine(fields.PortLine) == 0;
+  const bool localInFile = PortFromLine(fields.PortLine) == 0;
+  link.local = localInFile && !given;
+  link.localInFile = localInFile && given;
+  link.charset = fields.Charset;
+  std::string why;
   if (given) {
     link.served = *given;
-  } else if (fields.SocketHandle && plat::IsConnectedSocket(*fields.SocketHandle, nullptr)) {
+  } else if (fields.SocketHandle && plat::IsConnectedSocket(*fields.SocketHandle, &why)) {
     link.served.kind = plat::LinkKind::kTelnet;
     link.served.fd = *fields.SocketHandle;
     link.served.negotiated = true;
     link.fromDropFile = true;
+  } else if (fields.SocketHandle && *fields.SocketHandle != 0 && !link.local) {
+    // Handle 0 is standard input, where the caller is served anyway.
+    link.socketNote = "The drop file names the socket " + std::to_string(*fields.SocketHandle) +
+                      ", which is not an open connected socket of the door (" + why +
+                      "); the caller is served on standard input and output instead";
   }
   return link;
 }

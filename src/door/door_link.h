@@ -1,5 +1,6 @@
 #pragma once
-// What serves a remote caller's port. The sysop's --link wins; without one, the socket the drop
+// What serves a remote caller's port. The sysop's --link wins, and makes a caller the drop file
+// puts at the local keyboard a remote caller on that link; without one, the socket the drop
 // file names when it is a connected socket of this process, else standard input and output. It
 // is chosen once the drop file has been read, and opened only when the caller is not at the
 // local keyboard.
@@ -13,6 +14,13 @@ struct CallerLink {
   bool local = false;         // the caller sits at the local keyboard: no link at all
   plat::LinkSpec served;      // what serves a remote caller
   bool fromDropFile = false;  // served is the drop file's socket, telnet negotiated by the BBS
+  bool localInFile = false;   // the drop file says local; the --link given serves the caller
+  // The drop file named a socket that is not an open connected socket of the door: what the
+  // sysop is told, on the local screen, in the log and by --check. Empty otherwise.
+  std::string socketNote;
+  // The caller's character set as the drop file gives it (BBSDEV.DRP): the one the link speaks
+  // when no --charset is given.
+  std::optional<plat::CallerCharset> charset;
 };
 
 // Looks at the descriptor the drop file names, and opens nothing.

@@ -129,7 +129,9 @@ void CheckCallerAndDatabase() {
   // the driver as an emulation it does not know.
   if (d.GraphicsMode != 0) d.GraphicsMode = 1;
   if (d.GraphicsMode == 0) {
-    SayLocal("\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA");
+    const std::string sorry = "\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA";
+    SayLocal(sorry);
+    if (d.PortNumber != 0) TellCaller({sorry});
     Refuse();
   }
   if (!NoteDatabaseSizeValid()) {
@@ -186,8 +188,10 @@ void TakeCaller(const DropFields& f) {
   d.MinutesLeft = MinutesFromLine(f.MinutesLine);
   SetText(d.Location, NormaliseLocation(WithoutControls(f.Location)), kDoorNameLen);
   d.ConnectRate = RateFromLine(f.RateLine);
-  SetText(d.FirstName, NormaliseName(WithoutControls(f.FirstName)), kDoorNameLen);
-  SetText(d.LastName, NormaliseName(WithoutControls(f.LastName)), kDoorNameLen);
+  const std::string first = WithoutControls(f.FirstName), last = WithoutControls(f.LastName);
+  const bool keep = f.NamesAsGiven && IsMixedCase(first + last);
+  SetText(d.FirstName, keep ? first : NormaliseName(first), kDoorNameLen);
+  SetText(d.LastName, keep ? last : NormaliseName(last), kDoorNameLen);
   SetText(d.FullName, JoinFullName(d.FirstName, d.LastName), kDoorNameLen);
   d.GraphicsMode = f.GraphicsMode;
   d.SecurityLevel = f.SecurityLevel;
@@ -209,13 +213,16 @@ void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown)
   CheckConfigFile();
   CallerChoice choice = ChooseCaller(options.args, options.link);
   TakeDropFile(choice);
+  if (!choice.link.socketNote.empty()) SayLocal("\xFA " + choice.link.socketNote + " \xFA");
   TakeCaller(choice.fields);
   plat::Pc().ReleaseStream(choice.link.local, choice.link.served.kind == plat::LinkKind::kStdio);
   if (callerKnown) callerKnown(choice.link);
   TakeBbsAlias(choice);
   TakeConfig();
+  d.SecurityLevel = LevelOf(choice.fields, Config.SysopSecurity);
   LoadLists();
   StartLog();
+  if (!choice.link.socketNote.empty()) LogLine(": " + choice.link.socketNote);
   CheckCallerAndDatabase();
   OpenCallerLink();
   OfferSysopWatch(choice.link, choice.fields.Node);

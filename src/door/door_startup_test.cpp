@@ -22,15 +22,19 @@ namespace {
 using door_test::DoorRun;
 using door_test::WriteFile;
 
-// Every refusal ends the door with exit code 0 and its lines on the sysop's screen, before the
-// caller has been sent anything.
+// Every refusal ends the door with exit code 0 and its lines on the sysop's screen. Before the
+// door knows who the caller is, the caller is sent nothing; a refusal for who the caller is
+// reaches the caller too, as plain text.
 struct Refusal {
   const char* name;
   void (*setUp)(DoorRun&);
   std::vector<std::string> lines;  // "{home}" and "{drop}" stand for the directories
   bool configWritten = true;
   bool dorinfoWritten = true;
+  const char* told = "";  // what the caller is sent
 };
+
+const char kToldNoAnsi[] = "Sorry, Brimlet can only be accessed by ANSi Users\r\n";
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -75,8 +79,8 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
          WriteFile(r.Drop("CHAIN.TXT"), "GHOST\r\n2\r\nJohn O'Reilly\r\n");
          r.args() = {"/D:" + r.Drop("chain.txt")};
        },
-       {"\xFA {drop}CHAIN.TXT is not a drop file the door reads (DORINFO1.DEF, DOOR32.SYS or "
-        "DOOR.SYS) \xFA"},
+       {"\xFA {drop}CHAIN.TXT is not a drop file the door reads (DORINFO1.DEF, DOOR32.SYS, "
+        "DOOR.SYS or BBSDEV.DRP) \xFA"},
        true,
        false},
       {"DOOR32.SYS caller without ANSI",
@@ -86,7 +90,8 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
        },
        {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},
        true,
-       false},
+       false,
+       kToldNoAnsi},
       {"DOOR.SYS caller without graphics",
        [](DoorRun& r) {
          std::string file = FileBytes(door_test::FixtureDir() + "/wwiv/remote/door.sys");
@@ -94,13 +99,23 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
        },
        {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},
        true,
-       false},
+       false,
+       kToldNoAnsi},
       {"locked-users file of the wrong size",
        [](DoorRun& r) { WriteFile(r.Home("NoNote.Cfg"), std::string(7750, '\0')); },
        {"\xFA The file NoNote.CFG has an invalid file size.",
         "\xFA It is either corrupt, or in an invalid format."}},
       {"caller without ANSI",
        [](DoorRun& r) { r.dorinfo().graphics = "0"; },
+       {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"},
+       true,
+       true,
+       kToldNoAnsi},
+      {"local caller without ANSI",
+       [](DoorRun& r) {
+         r.dorinfo().graphics = "0";
+         r.dorinfo().port = "COM0";
+       },
        {"\xFA Sorry, Brimlet can only be accessed by ANSi Users \xFA"}},
       {"database not whole records",
        [](DoorRun& r) {
@@ -123,7 +138,7 @@ TEST(DoorStartup, EachRefusalShowsItsLinesAndEndsWithExitCodeZero) {
       if (auto at = line.find("{drop}"); at != std::string::npos) line.replace(at, 6, drop);
       EXPECT_NE(written.find(line), std::string::npos) << "missing: " << line << "\n" << written;
     }
-    EXPECT_EQ(run.caller().Sent(), "");
+    EXPECT_EQ(run.caller().Sent(), c.told);
   }
 }
 
@@ -273,6 +288,8 @@ TEST(DoorStartup, EveryPackagesDropFileStartsTheDoor) {
       {"enigma/remote", "Ghost", 1},
       {"enigma/remote-0.4.0", "Ghost", 1},
       {"enigma/sysop", "Ghost", 1},
+      // Since 2026-09 a caller on the door's standard I/O is "local" in every file.
+      {"enigma/remote-stdio-2026-09", "Ghost", 0},
       {"mystic/local", "Ghost", 0},
       {"mystic/remote", "Ghost", 1},
       {"mystic/remote-dos", "Ghost", 1},

@@ -24,6 +24,7 @@ std::optional<DropFields> ReadDoorSys(const std::string& path) {
   DropFields f;
   f.LinesFound = static_cast<int>(lines.size());
   if (f.LinesFound < kDoorSysLines) return f;
+  f.NamesAsGiven = true;
   f.PortLine = CutText(lines[0], kShortLineLen);
   f.RateLine = CutText(lines[1], kShortLineLen);
   if (int node = std::atoi(TrimBlanks(lines[3]).c_str()); node > 0) f.Node = node;

@@ -40,3 +40,14 @@ void SayLocal(const std::string& text) {
   WriteStyledLocal(text);
   plat::Pc().screen().WriteLn();
 }
+
+void TellCaller(const std::vector<std::string>& lines) {
+  if (!plat::Pc().HasLink()) return;
+  plat::Link& link = plat::Pc().Fossil(0);
+  for (std::string line : lines) {
+    while (!line.empty() && (line.front() == '\xFA' || line.front() == ' ')) line.erase(0, 1);
+    while (!line.empty() && (line.back() == '\xFA' || line.back() == ' ')) line.pop_back();
+    link.Transmit(line + "\r\n");
+  }
+  link.Drain();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Texts and small pieces of screen that several of the door's screens share.
 #include <string>
+#include <vector>
 
 // The credit at the right end of the header bars (menu, note display, bulletins).
 extern const char* const kHeaderCredit;
@@ -20,3 +21,8 @@ void WriteHeaderBar(const std::string& headerText);
 
 // A message for the sysop: on the local screen only (never to the caller), then a line break.
 void SayLocal(const std::string& text);
+
+// A refusal for who the caller is, told to the caller as well once the link is attached: each
+// line without its "\xFA" framing, as plain text with CR LF and no escape sequence, written out
+// before the door ends (a caller who refused ANSI may well have a 7-bit terminal).
+void TellCaller(const std::vector<std::string>& lines);

@@ -1,9 +1,11 @@
 #pragma once
 // Which drop file the door starts from, and how it reaches the caller.
 //
-// In the drop directory: DORINFO1.DEF, or the only DORINFOx.DEF there; otherwise DOOR32.SYS;
-// otherwise DOOR.SYS (names matched whatever their letter case). A drop parameter that names a
-// file reads that file: by its name when that is one of these, else by what it holds.
+// A drop parameter that names a file reads that file: by its name when that is one of the names
+// below or BBSDEV.DRP, else by what it holds. Otherwise the BBSDEV.DRP that the environment
+// variable BBSDEV_DRP names by its absolute path, when it is set. Otherwise, in the drop
+// directory: DORINFO1.DEF, or the only DORINFOx.DEF there; otherwise DOOR32.SYS; otherwise
+// DOOR.SYS (names matched whatever their letter case).
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +14,9 @@
 #include "door/drop_files.h"
 #include "platform/link/link_spec.h"
 
-enum class DropFormat { kDorinfo, kDoor32, kDoorSys };
+enum class DropFormat { kDorinfo, kDoor32, kDoorSys, kBbsdev };
 
-// "DORINFO1.DEF", "DOOR32.SYS", "DOOR.SYS".
+// "DORINFO1.DEF", "DOOR32.SYS", "DOOR.SYS", "BBSDEV.DRP".
 const char* DropFormatName(DropFormat format);
 
 struct DropChoice {

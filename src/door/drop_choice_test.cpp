@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "door/door_startup.h"
 #include "door/door_state.h"
 #include "support/door_test_util.h"
 
@@ -24,10 +25,12 @@ void CopyFixture(DoorRun& run, const std::string& file) {
 
 // DOOR32.SYS and DOOR.SYS as each package writes them, each alone in the drop directory, start
 // the door with the caller's state filled as from DORINFO1.DEF. Their names are the real names
-// (DORINFO1.DEF carries the alias there), and their alias is the BBS alias. Security and minutes
-// are those of the DORINFO1.DEF beside them, WWIV's seconds counted as minutes, except ENiGMA's
-// DOOR.SYS, which holds 256 minutes where its other files hold 546. Synchronet's DOOR32.SYS
-// of a console run looks like that of any caller on standard I/O: a remote caller.
+// (DORINFO1.DEF carries the alias there), kept as the package spells them when they are in mixed
+// case, and their alias is the BBS alias. Security and minutes are those of the DORINFO1.DEF
+// beside them, WWIV's seconds counted as minutes, except ENiGMA's DOOR.SYS, which holds 256
+// minutes where its other files hold 546. Synchronet's DOOR32.SYS of a console run looks like
+// that of any caller on standard I/O: a remote caller. ENiGMA's since 2026-09 call a caller on
+// standard I/O local.
 TEST(DropFiles, EachPackagesDoor32AndDoorSysFillTheCallersState) {
   struct Case {
     const char* file;
@@ -39,10 +42,13 @@ TEST(DropFiles, EachPackagesDoor32AndDoorSysFillTheCallersState) {
     const char* alias;
   };
   const std::vector<Case> cases = {
-      {"enigma/remote/door32.sys", "John O'reilly", "", 1, 30, 546, "Ghost"},
-      {"enigma/remote/DOOR.SYS", "John O'reilly", "New York, Ny", 1, 30, 256, "Ghost"},
-      {"enigma/sysop/door32.sys", "John O'reilly", "", 1, 100, 546, "Ghost"},
-      {"enigma/sysop/DOOR.SYS", "John O'reilly", "New York, Ny", 1, 100, 256, "Ghost"},
+      {"enigma/remote/door32.sys", "John O'Reilly", "", 1, 30, 546, "Ghost"},
+      {"enigma/remote/DOOR.SYS", "John O'Reilly", "New York, Ny", 1, 30, 256, "Ghost"},
+      {"enigma/sysop/door32.sys", "John O'Reilly", "", 1, 100, 546, "Ghost"},
+      {"enigma/sysop/DOOR.SYS", "John O'Reilly", "New York, Ny", 1, 100, 256, "Ghost"},
+      {"enigma/remote-stdio-2026-09/door32.sys", "John O'Reilly", "", 0, 30, 546, "Ghost"},
+      {"enigma/remote-stdio-2026-09/DOOR.SYS", "John O'Reilly", "New York, Ny", 0, 30, 256,
+       "Ghost"},
       {"synchronet/remote/DOOR32.SYS", "John O'reilly", "", 1, 50, 45, "Ghost"},
       {"synchronet/remote/DOOR.SYS", "Ghost", "New York, Ny", 1, 50, 45, "Ghost"},
       {"synchronet/remote-dos/DOOR32.SYS", "John O'reilly", "", 1, 50, 45, "Ghost"},
@@ -55,10 +61,10 @@ TEST(DropFiles, EachPackagesDoor32AndDoorSysFillTheCallersState) {
       {"wwiv/remote/door.sys", "John O'reilly", "New York, Ny", 1, 100, 44, "GHOST"},
       {"wwiv/local/door32.sys", "John O'reilly", "", 0, 255, 60, "GHOST"},
       {"wwiv/local/door.sys", "John O'reilly", "New York, Ny", 0, 255, 60, "GHOST"},
-      {"mystic/remote/door32.sys", "John O'reilly", "", 1, 100, 45, "Ghost"},
-      {"mystic/remote/DOOR.SYS", "John O'reilly", "New York, Ny", 1, 100, 45, "Ghost"},
-      {"mystic/local/door32.sys", "John O'reilly", "", 0, 255, 45, "Ghost"},
-      {"mystic/local/DOOR.SYS", "John O'reilly", "New York, Ny", 0, 255, 45, "Ghost"},
+      {"mystic/remote/door32.sys", "John O'Reilly", "", 1, 100, 45, "Ghost"},
+      {"mystic/remote/DOOR.SYS", "John O'Reilly", "New York, Ny", 1, 100, 45, "Ghost"},
+      {"mystic/local/door32.sys", "John O'Reilly", "", 0, 255, 45, "Ghost"},
+      {"mystic/local/DOOR.SYS", "John O'Reilly", "New York, Ny", 0, 255, 45, "Ghost"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -152,14 +158,20 @@ TEST(DropFiles, TheCallersLinkIsTheDropFilesSocketOnlyWhenItIsOne) {
     std::optional<int> handle;
     std::optional<plat::LinkSpec> given;
     plat::LinkKind kind;
+    const char* note;  // what the sysop is told of the handle named; "" for nothing
   };
+  const std::string notOpen = "Descriptor " + std::to_string(closed) + " is not open";
   const std::vector<Case> cases = {
-      {"a connected socket", pair[1], std::nullopt, plat::LinkKind::kTelnet},
-      {"no handle", std::nullopt, std::nullopt, plat::LinkKind::kStdio},
-      {"a pipe", pipeEnds[0], std::nullopt, plat::LinkKind::kStdio},
-      {"a socket not connected", listener, std::nullopt, plat::LinkKind::kStdio},
-      {"a descriptor not open", closed, std::nullopt, plat::LinkKind::kStdio},
-      {"the sysop's link", pair[1], given, plat::LinkKind::kTcp},
+      {"a connected socket", pair[1], std::nullopt, plat::LinkKind::kTelnet, ""},
+      {"no handle", std::nullopt, std::nullopt, plat::LinkKind::kStdio, ""},
+      {"a pipe", pipeEnds[0], std::nullopt, plat::LinkKind::kStdio, "is not a socket"},
+      {"a socket not connected", listener, std::nullopt, plat::LinkKind::kStdio,
+       "is a socket that is not connected"},
+      {"a descriptor not open", closed, std::nullopt, plat::LinkKind::kStdio, notOpen.c_str()},
+      // Standard input, where the caller is served anyway.
+      {"handle 0", 0, std::nullopt, plat::LinkKind::kStdio, ""},
+      {"the sysop's link", pair[1], given, plat::LinkKind::kTcp, ""},
+      {"the sysop's link and no socket", closed, given, plat::LinkKind::kTcp, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +180,19 @@ TEST(DropFiles, TheCallersLinkIsTheDropFilesSocketOnlyWhenItIsOne) {
     fields.SocketHandle = c.handle;
     CallerLink link = ChooseCallerLink(fields, c.given);
     EXPECT_FALSE(link.local);
+    EXPECT_FALSE(link.localInFile);
     EXPECT_EQ(link.served.kind, c.kind);
+    if (*c.note) {
+      EXPECT_NE(link.socketNote.find("names the socket " + std::to_string(*c.handle) + ", "),
+                std::string::npos)
+          << link.socketNote;
+      EXPECT_NE(link.socketNote.find(c.note), std::string::npos) << link.socketNote;
+      EXPECT_NE(link.socketNote.find("served on standard input and output instead"),
+                std::string::npos)
+          << link.socketNote;
+    } else {
+      EXPECT_EQ(link.socketNote, "");
+    }
     bool fromDropFile = c.kind == plat::LinkKind::kTelnet;
     EXPECT_EQ(link.fromDropFile, fromDropFile);
     EXPECT_EQ(link.served.negotiated, fromDropFile);
@@ -176,11 +200,67 @@ TEST(DropFiles, TheCallersLinkIsTheDropFilesSocketOnlyWhenItIsOne) {
       EXPECT_EQ(link.served.fd, pair[1]);
     }
   }
+  // A caller the drop file puts at the console stays there, unless the sysop names a link:
+  // then the caller is a remote caller on it.
   DropFields console;
   console.PortLine = "COM0";
-  console.SocketHandle = pair[1];
-  EXPECT_TRUE(ChooseCallerLink(console, std::nullopt).local);
+  console.SocketHandle = closed;
+  CallerLink atConsole = ChooseCallerLink(console, std::nullopt);
+  EXPECT_TRUE(atConsole.local);
+  EXPECT_EQ(atConsole.socketNote, "");
+  CallerLink onGiven = ChooseCallerLink(console, given);
+  EXPECT_FALSE(onGiven.local);
+  EXPECT_TRUE(onGiven.localInFile);
+  EXPECT_EQ(onGiven.served.kind, plat::LinkKind::kTcp);
   for (int fd : {pair[0], pair[1], pipeEnds[0], pipeEnds[1], listener}) close(fd);
+}
+
+// A name that DOOR32.SYS or DOOR.SYS hands over in mixed case is the caller's own spelling and
+// is kept; one in a single case, and every DORINFO1.DEF name, is normalised.
+TEST(DropFiles, MixedCaseNamesAreKeptExceptFromDorinfo) {
+  struct Case {
+    const char* fixture;  // Mystic's, whose files hold "John O'Reilly" (DORINFO1.DEF: "Ghost")
+    const char* names;    // the name lines as written in its place
+    const char* fullName;
+  };
+  const std::vector<Case> cases = {
+      {"door32.sys", "John O'Reilly\n", "John O'Reilly"},
+      {"door32.sys", "JOHN O'REILLY\n", "John O'reilly"},
+      {"door32.sys", "john mcdonald\n", "John Mcdonald"},
+      {"door32.sys", "Anne-Marie DuBois\n", "Anne-Marie DuBois"},
+      {"DOOR.SYS", "John McDonald\n", "John McDonald"},
+      {"DOOR.SYS", "GHOST\n", "Ghost"},
+      {"DORINFO1.DEF", "John\nO'Reilly\n", "John O'reilly"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.names);
+    DoorRun run;
+    std::string text = FileBytes(FixtureDir() + "/mystic/remote/" + c.fixture);
+    const std::string stored =
+        std::string(c.fixture) == "DORINFO1.DEF" ? "Ghost\n\n" : "John O'Reilly\n";
+    text.replace(text.find(stored), stored.size(), c.names);
+    WriteFile(run.Drop(c.fixture), text);
+    CallerChoice choice = ChooseCaller(run.args(), std::nullopt);
+    ASSERT_TRUE(choice.refusal.empty()) << choice.refusal.front();
+    TakeCaller(choice.fields);
+    EXPECT_EQ(DoorState.FullName, c.fullName);
+  }
+}
+
+// A caller the drop file calls local is served on the sysop's --link, start to end: ENiGMA's
+// files for a caller on the door's standard I/O, run with --link=stdio.
+TEST(DropFiles, AnExplicitLinkServesACallerTheDropFileCallsLocal) {
+  for (const char* file : {"DORINFO1.DEF", "door32.sys", "DOOR.SYS"}) {
+    SCOPED_TRACE(file);
+    DoorRun run;
+    CopyFixture(run, std::string("enigma/remote-stdio-2026-09/") + file);
+    run.linkOption() = plat::LinkSpec{};
+    run.QuitAtTheMenu(false);
+    EXPECT_EQ(run.Run(true, false), 0) << run.Report() << run.Screen();
+    EXPECT_EQ(DoorState.PortNumber, 1);
+    EXPECT_NE(door_test::WithoutAnsi(run.caller().Sent()).find("Thank You For Using"),
+              std::string::npos);
+  }
 }
 
 // The first and last name of a DOOR32.SYS real name, whatever blanks surround it.

@@ -107,6 +107,10 @@ std::string WithoutControls(std::string text) {
   return text;
 }
 
+bool IsMixedCase(const std::string& text) {
+  return text != UpperCase(text) && text != LowerCase(text);
+}
+
 std::string NormaliseName(const std::string& name) {
   std::string result = LowerCase(name);
   if (!result.empty()) result = UpperCase(result.substr(0, 1)) + result.substr(1);
@@ -137,4 +141,14 @@ uint16_t RateFromLine(const std::string& rateLine) {
   // 115200 taken modulo 65536 would show the sysop a rate of 49664.
   const int32_t rate = StrToLongInt(rateLine.substr(0, rateLine.find(' ')));
   return static_cast<uint16_t>(rate > 0xFFFF ? 0xFFFF : rate);
+}
+
+uint16_t LevelOf(const DropFields& fields, uint16_t sysopSecurity) {
+  switch (fields.Level) {
+    case DropFields::NamedLevel::kSysop: return sysopSecurity;
+    case DropFields::NamedLevel::kCosysop:
+      return sysopSecurity > 0 ? static_cast<uint16_t>(sysopSecurity - 1) : 0;
+    case DropFields::NamedLevel::kNone: break;
+  }
+  return fields.SecurityLevel;
 }

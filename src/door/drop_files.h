@@ -15,12 +15,14 @@
 // EXITINFO.BBS (RemoteAccess 2.0x): 2363 bytes; only the caller's alias is taken from it, the
 // length-prefixed string of at most 35 characters at offset 507.
 //
-// DOOR32.SYS and DOOR.SYS (door32_sys.h, door_sys.h) fill the same fields, in the form
-// DORINFO1.DEF gives them, so that the door treats every caller alike.
+// DOOR32.SYS, DOOR.SYS and BBSDEV.DRP (door32_sys.h, door_sys.h, bbsdev_drp.h) fill the same
+// fields, in the form DORINFO1.DEF gives them, so that the door treats every caller alike.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/caller_charset.h"
 
 constexpr int kDorinfoLines = 12;
 // No line of a drop file holds a field longer than this (DORINFO1.DEF's minutes line).
@@ -45,7 +47,22 @@ struct DropFields {
   // The node the BBS runs the caller on: DOOR32.SYS line 11, DOOR.SYS line 4, the x of a
   // DORINFOx.DEF (1 to 9, A = 10 ...).
   std::optional<int> Node;
+  // A name the BBS hands over in mixed case is the caller's own spelling ("John O'Reilly") and
+  // is kept; DORINFO1.DEF's names, written in one case by many packages, are always normalised.
+  bool NamesAsGiven = false;
+
+  // What only BBSDEV.DRP carries.
+  enum class NamedLevel { kNone, kSysop, kCosysop };
+  NamedLevel Level = NamedLevel::kNone;        // a level by rank: SecurityLevel is not its level
+  std::optional<plat::CallerCharset> Charset;  // the caller's character set, as the BBS says
+  std::optional<std::string> OtherLink;  // a comm type the door serves only through --link
+  std::optional<std::string> Unusable;   // why the door cannot start from the file, one line
 };
+
+// The security level of a caller whose drop file names a rank instead of a number: the sysop's
+// level for the sysop, the level just below it for a co-sysop (a trusted caller, yet not one who
+// may sign as the sysop); fields.SecurityLevel otherwise.
+uint16_t LevelOf(const DropFields& fields, uint16_t sysopSecurity);
 
 // The DORINFO file the door reads in dropDir: "Dorinfo1.Def" when there is one, otherwise the
 // only DORINFOx.DEF there (x a digit or a letter, as BBS packages number their nodes); none
@@ -66,6 +83,8 @@ std::string ReadExitInfoAlias(const std::string& path);
 // clipboard), and the sysop's terminal through the log.
 std::string WithoutControls(std::string text);
 
+// True when the text holds both upper-case and lower-case letters: a name the caller spelt.
+bool IsMixedCase(const std::string& text);
 // "McDONALD" becomes "Mcdonald": lower case, the first character upper case.
 std::string NormaliseName(const std::string& name);
 // "NEW YORK, NY" becomes "New York, Ny": lower case, upper case first and after every blank.

@@ -178,6 +178,10 @@ void CheckLink(SetupCheck& check, const CallerLink& link, bool given) {
     check.Say("Link", "none: the caller sits at this machine's keyboard (COM0)");
     return;
   }
+  if (link.localInFile)
+    check.Say("Link", "the drop file says the caller is at this machine's keyboard; --link makes "
+                      "the caller a remote caller on it");
+  if (!link.socketNote.empty()) check.Say("Link", link.socketNote);
   std::string why;
   const plat::LinkSpec& served = link.served;
   bool usable = true;
@@ -354,6 +358,7 @@ void RunSetupCheck(const DoorOptions& options) {
   });
   if (choice) {
     TakeCaller(choice->fields);
+    if (haveConfig) DoorState.SecurityLevel = LevelOf(choice->fields, Config.SysopSecurity);
     CheckCaller(check, haveConfig);
     CheckLink(check, choice->link, options.link.has_value());
     Guarded(check, Stop::kDropFile, "BBS alias", [&] { CheckBbsAlias(check, *choice); });

@@ -22,6 +22,8 @@ DosDateTime SystemClock::Now() {
   return d;
 }
 
+int64_t SystemClock::UnixSeconds() { return static_cast<int64_t>(time(nullptr)); }
+
 int64_t SystemClock::MonotonicMs() {
   struct timespec ts {};
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -9,6 +9,7 @@ class SystemClock : public Clock {
   DosDateTime Now() override;
   int64_t MonotonicMs() override;
   void Sleep(int ms) override;
+  int64_t UnixSeconds() override;
 };
 
 }  // namespace plat
