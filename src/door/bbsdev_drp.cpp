@@ -8,8 +8,8 @@
 #include "door/door_state.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/dos/text_file.h"
 #include "platform/platform.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ std::string LineIs(int line, const std::string& text) {
 }
 
 bool IsDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A whole number of at most nine digits, or none.
@@ -176,7 +176,8 @@ bool TakeLines(const std::vector<std::string>& lines, int64_t nowSeconds, DropFi
     if (!offSeconds)
       return unusable(LineIs(11, off) +
                       ", not a time as 2025-01-15T15:15:00-05:00 or empty (no limit)");
-    const int64_t minutes = std::clamp<int64_t>((*offSeconds - nowSeconds) / 60, 0, kNoLimitMinutes);
+    const int64_t minutes =
+        std::clamp<int64_t>((*offSeconds - nowSeconds) / 60, 0, kNoLimitMinutes);
     f.MinutesLine = std::to_string(minutes);
   }
 

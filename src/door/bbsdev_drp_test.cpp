@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "door/door_state.h"
-#include "door/door_test_util.h"
 #include "door/drop_choice.h"
+#include "support/door_test_util.h"
 
 namespace {
 
@@ -51,8 +51,10 @@ TEST(BbsdevDrp, EachFixtureFillsTheCallersFields) {
   };
   using Level = DropFields::NamedLevel;
   const std::vector<Case> cases = {
-      {"bbsdev-stdio", "COM1", std::nullopt, "32767", Level::kNone, 30, plat::CallerCharset::kCp437},
-      {"bbsdev-local", "COM0", std::nullopt, "32767", Level::kSysop, 0, plat::CallerCharset::kCp437},
+      {"bbsdev-stdio", "COM1", std::nullopt, "32767", Level::kNone, 30,
+       plat::CallerCharset::kCp437},
+      {"bbsdev-local", "COM0", std::nullopt, "32767", Level::kSysop, 0,
+       plat::CallerCharset::kCp437},
       {"bbsdev-timed", "COM1", std::nullopt, "45", Level::kNone, 30, plat::CallerCharset::kUtf8},
       {"bbsdev-socket", "COM1", 9, "32767", Level::kNone, 30, plat::CallerCharset::kUtf8},
   };
@@ -124,9 +126,12 @@ TEST(BbsdevDrp, AFieldTheDoorCannotUseMakesTheFileUnusable) {
        "limit)"},
       {WithLine(12, "ISO-8859-1"),
        "line 12 is \"ISO-8859-1\", a character set the door does not speak (IBM437 or UTF-8)"},
-      {WithLine(17, "admin"), "line 17 is \"admin\", not sysop, cosysop or a level from 0 to 65535"},
-      {WithLine(17, "70000"), "line 17 is \"70000\", not sysop, cosysop or a level from 0 to 65535"},
-      {WithLine(17, "\x1B[2J"), "line 17 is \"?[2J\", not sysop, cosysop or a level from 0 to 65535"},
+      {WithLine(17, "admin"),
+       "line 17 is \"admin\", not sysop, cosysop or a level from 0 to 65535"},
+      {WithLine(17, "70000"),
+       "line 17 is \"70000\", not sysop, cosysop or a level from 0 to 65535"},
+      {WithLine(17, "\x1B[2J"),
+       "line 17 is \"?[2J\", not sysop, cosysop or a level from 0 to 65535"},
   };
   for (const auto& [bytes, why] : cases) {
     SCOPED_TRACE(why);
@@ -137,20 +142,13 @@ TEST(BbsdevDrp, AFieldTheDoorCannotUseMakesTheFileUnusable) {
 
 TEST(BbsdevDrp, ReadsTheTimesOfRfc3339) {
   const std::vector<std::pair<std::string, std::optional<int64_t>>> cases = {
-      {"2025-01-15T15:15:00-05:00", 1736972100},
-      {"2025-01-15T20:15:00Z", 1736972100},
-      {"2025-01-15t20:15:00.250z", 1736972100},
-      {"2025-01-15 21:15:00+01:00", 1736972100},
-      {"2024-02-29T00:00:00Z", 1709164800},
-      {"1970-01-01T00:00:00Z", 0},
-      {"2025-02-29T00:00:00Z", std::nullopt},
-      {"2025-13-01T00:00:00Z", std::nullopt},
-      {"2025-01-15T24:00:00Z", std::nullopt},
-      {"2025-01-15T20:15:00", std::nullopt},
-      {"2025-01-15T20:15:00+0500", std::nullopt},
-      {"2025-01-15T20:15:00Z ", std::nullopt},
-      {"2025-01-15T20:15:00.Z", std::nullopt},
-      {"tomorrow", std::nullopt},
+      {"2025-01-15T15:15:00-05:00", 1736972100},  {"2025-01-15T20:15:00Z", 1736972100},
+      {"2025-01-15t20:15:00.250z", 1736972100},   {"2025-01-15 21:15:00+01:00", 1736972100},
+      {"2024-02-29T00:00:00Z", 1709164800},       {"1970-01-01T00:00:00Z", 0},
+      {"2025-02-29T00:00:00Z", std::nullopt},     {"2025-13-01T00:00:00Z", std::nullopt},
+      {"2025-01-15T24:00:00Z", std::nullopt},     {"2025-01-15T20:15:00", std::nullopt},
+      {"2025-01-15T20:15:00+0500", std::nullopt}, {"2025-01-15T20:15:00Z ", std::nullopt},
+      {"2025-01-15T20:15:00.Z", std::nullopt},    {"tomorrow", std::nullopt},
   };
   for (const auto& [text, seconds] : cases) EXPECT_EQ(Rfc3339Seconds(text), seconds) << text;
 }
@@ -249,7 +247,8 @@ TEST(BbsdevDrp, StartsTheDoorFromEachFixture) {
     WriteFile(run.Drop("BBSDEV.DRP"), WithLine(1, "1.1"));
     run.pc().dos().SetEnv(kBbsdevVariable, run.Drop("BBSDEV.DRP"));
     EXPECT_EQ(run.Run(true, false), 0) << run.Report();
-    EXPECT_NE(run.Lines().find("\xFA " + run.Drop("BBSDEV.DRP") + ": line 1 is \"1.1\": the door "
+    EXPECT_NE(run.Lines().find("\xFA " + run.Drop("BBSDEV.DRP") +
+                               ": line 1 is \"1.1\": the door "
                                "reads BBSDEV.DRP of version 1.0 only \xFA"),
               std::string::npos)
         << run.Lines();

@@ -35,12 +35,14 @@ plat::ProgramOptions DoorCommandLine() {
       "Censor.Cfg, Brimlet.log, the note database) are in the directory named by --home\n"
       "or the environment variable QUVEL (the current directory when neither is given).\n"
       "\n"
-      "  /D:dir, -D:dir  the drop directory holding DORINFO1.DEF (and EXITINFO.BBS),\n"
-      "                  DOOR32.SYS or DOOR.SYS, first found first, or the drop file\n"
+      "  /D:dir, -D:dir  the drop file, or the drop directory holding DORINFO1.DEF (and\n"
+      "                  EXITINFO.BBS), DOOR32.SYS or DOOR.SYS, first found first; a\n"
+      "                  BBSDEV.DRP named by BBSDEV_DRP comes before the directory's\n"
       "  --home=DIR      the door's home directory, in place of QUVEL\n"
-      "  --link=SPEC     where a remote caller is (the drop file's COM1..COM9; COM0 is\n"
-      "                  a caller at this terminal and needs no link); without it, a\n"
-      "                  socket DOOR32.SYS names, else standard input and output:\n" +
+      "  --link=SPEC     where a remote caller is, whatever the drop file says (without\n"
+      "                  it, a caller at this terminal needs no link, and a remote one\n"
+      "                  is on the socket the drop file names, else on standard input\n"
+      "                  and output):\n" +
       plat::LinkKindsUsage(20) +
       "  --charset=SET   the caller's character set: cp437 (the default; the door's own\n"
       "                  bytes), utf8 (translated both ways on the link; the files stay\n"

@@ -129,7 +129,8 @@ void CheckCallerAndDatabase() {
   // the driver as an emulation it does not know.
   if (d.GraphicsMode != 0) d.GraphicsMode = 1;
   if (d.GraphicsMode == 0) {
-    const std::string sorry = "\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA";
+    const std::string sorry =
+        "\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA";
     SayLocal(sorry);
     if (d.PortNumber != 0) TellCaller({sorry});
     Refuse();

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/caller_charset.h"
+#include "platform/link/caller_charset.h"
 
 constexpr int kDorinfoLines = 12;
 // No line of a drop file holds a field longer than this (DORINFO1.DEF's minutes line).
@@ -55,8 +55,8 @@ struct DropFields {
   enum class NamedLevel { kNone, kSysop, kCosysop };
   NamedLevel Level = NamedLevel::kNone;        // a level by rank: SecurityLevel is not its level
   std::optional<plat::CallerCharset> Charset;  // the caller's character set, as the BBS says
-  std::optional<std::string> OtherLink;  // a comm type the door serves only through --link
-  std::optional<std::string> Unusable;   // why the door cannot start from the file, one line
+  std::optional<std::string> OtherLink;        // a comm type the door serves only through --link
+  std::optional<std::string> Unusable;         // why the door cannot start from the file, one line
 };
 
 // The security level of a caller whose drop file names a rank instead of a number: the sysop's

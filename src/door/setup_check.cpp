@@ -179,8 +179,9 @@ void CheckLink(SetupCheck& check, const CallerLink& link, bool given) {
     return;
   }
   if (link.localInFile)
-    check.Say("Link", "the drop file says the caller is at this machine's keyboard; --link makes "
-                      "the caller a remote caller on it");
+    check.Say("Link",
+              "the drop file says the caller is at this machine's keyboard; --link makes "
+              "the caller a remote caller on it");
   if (!link.socketNote.empty()) check.Say("Link", link.socketNote);
   std::string why;
   const plat::LinkSpec& served = link.served;

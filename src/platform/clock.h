@@ -29,8 +29,8 @@ class Clock {
   // knows no zone (the simulated PC's) reads its calendar as UTC.
   virtual int64_t UnixSeconds() {
     const DosDateTime now = Now();
-    return DaysFromCivil(now.year, now.month, now.day) * 86400 + now.hour * 3600 +
-           now.minute * 60 + now.second;
+    return DaysFromCivil(now.year, now.month, now.day) * 86400 + now.hour * 3600 + now.minute * 60 +
+           now.second;
   }
 };
 
