@@ -6,6 +6,8 @@
 #include "cfgutil/config_file.h"
 #include "cfgutil/database_reader.h"
 #include "cfgutil/locked_users_editor.h"
+#include "cfgutil/setup_home.h"
+#include "cfgutil/setup_refusals.h"
 #include "cfgutil/title_screen.h"
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
@@ -124,11 +126,17 @@ MenuTable OtherItems() {
 
 class BrimSet {
  public:
-  void Run() {
+  void Run(const std::optional<std::string>& homeOption) {
+    UseSetupHome(homeOption);
     InitToolkit();
     SetBlink(false);
-    file_.Open();
-    DrawTitleScreen();
+    RefuseMissingHome();
+    if (!file_.OpenExisting()) {
+      RequireTerminal();
+      file_.Create();
+    }
+    RequireTerminal();
+    DrawTitleScreen(SetupHomeShown());
     SaveScreenStash();
     SetCurrentBarTitle(kFileTitle);
     for (;;) MainPass();
@@ -208,7 +216,7 @@ class BrimSet {
       case 4: ShowProgramInfo(); return;
       case 5: RunLockedUsersEditor(); return;
       default:
-        if (FileExists(Config.DatabaseFile)) RunDatabaseReader();
+        if (FileExists(SetupDatabasePath())) RunDatabaseReader();
         return;
     }
   }
@@ -262,25 +270,7 @@ class BrimSet {
 
 }  // namespace
 
-void RunBrimSet() {
+void RunBrimSet(const std::optional<std::string>& homeOption) {
   BrimSet program;
-  program.Run();
-}
-
-plat::ProgramOptions BrimSetCommandLine() {
-  plat::ProgramOptions rules;
-  rules.program = "brimset";
-  rules.version = "brimset (" + ProgramName + ") " + ProgramVersion;
-  rules.usage =
-      "Usage: brimset [--help] [--version]\n"
-      "\n"
-      "The sysop's full-screen configuration utility, on a terminal of at least 80 x 25. It\n"
-      "edits " +
-      ProgramName +
-      ".Cfg in the current directory (creating it with defaults when it is not\n"
-      "there, from RemoteAccess's CONFIG.RA when the environment variable RA names its\n"
-      "directory), the locked-users list NoNote.cfg, and pages through the note database.\n"
-      "\n" +
-      plat::StandardOptionsUsage(15);
-  return rules;
+  program.Run(homeOption);
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/command_line.h"
+#include <optional>
+#include <string>
 
-// BrimSet, the sysop's configuration utility: opens or creates Brimlet.Cfg in the current
-// directory, draws the title screen and runs the menu bar with its six pull-downs until the
-// sysop leaves through "Save & Exit" or "Exit Without Save". Ends by throwing plat::ProgramExit
-// (always code 0) or plat::RunError. DriverStartup and InitCommonUnit have run before.
-void RunBrimSet();
+// BrimSet, the sysop's configuration utility: opens or creates Brimlet.Cfg in its home
+// (setup_home.h: --home, QUVEL or the current directory), draws the title screen and runs the
+// menu bar with its six pull-downs until the sysop leaves through "Save & Exit" or "Exit Without
+// Save". Ends by throwing plat::ProgramExit (code 0; 1 when there is no terminal to run on or
+// the home does not exist) or plat::RunError. DriverStartup and InitCommonUnit have run before.
+void RunBrimSet(const std::optional<std::string>& homeOption = std::nullopt);
 
-// BrimSet's command line: --help and --version only. The program identity is set before.
-plat::ProgramOptions BrimSetCommandLine();

@@ -7,8 +7,10 @@
 
 #include "cfgutil/config_fields.h"
 #include "cfgutil/ra_import.h"
+#include "cfgutil/setup_home.h"
 #include "common/config.h"
 #include "formats/config_record.h"
+#include "formats/note_record.h"
 #include "platform/dos/errors.h"
 #include "support/sim_pc_test_util.h"
 
@@ -30,14 +32,18 @@ constexpr int kWaiting = -1;
 
 class BrimSetTest : public SimPcDirTest {
  protected:
+  BrimSetTest() { pc_.dos().SetEnv("QUVEL", std::nullopt); }
+  // The units after this test work in the current directory again.
+  ~BrimSetTest() override { UseSetupHome(std::nullopt); }
+
   // Runs BrimSet on the keys: its exit code, or kWaiting when it was left waiting for more keys
   // (the screen then shows what it showed while waiting).
-  int Run(const std::string& typed) {
+  int Run(const std::string& typed, const std::optional<std::string>& home = std::nullopt) {
     keys().Type(typed);
     pc_.SetTimeLimitMs(pc_.simClock().MonotonicMs() + 60 * 1000);
     int code = -2;
     try {
-      RunBrimSet();
+      RunBrimSet(home);
     } catch (const plat::ProgramExit& e) {
       code = e.code;
     } catch (const std::runtime_error&) {
@@ -362,6 +368,47 @@ TEST_F(BrimSetTest, CreationWritesTheWholeFileOrNone) {
 TEST_F(BrimSetTest, DatabaseReaderNeedsTheDatabase) {
   ASSERT_EQ(Run(Times(5, kDown) + kEnter), kWaiting);  // no BRIMLET.DAT: nothing happens
   EXPECT_TRUE(RunHasAttr(9, 3, 17, 0x9F));
+}
+
+// BrimSet edits the door's home, found as the door finds it, and its title names that folder;
+// with neither --home nor QUVEL it edits the current directory under the title screen of old.
+TEST_F(BrimSetTest, EditsTheDoorsHomeAndNamesIt) {
+  std::filesystem::create_directories(dir_ + "/cwd");
+  std::filesystem::create_directories(dir_ + "/door");
+  std::filesystem::create_directories(dir_ + "/other");
+  pc_.dos().SetCurrentDir(dir_ + "/cwd");
+  struct Case {
+    std::optional<std::string> quvel, homeOption;
+    std::string folder;  // where the files are, under dir_
+    bool named;          // the title names it
+  };
+  const Case cases[] = {
+      {dir_ + "/DOOR", std::nullopt, "door", true},  // matched whatever its case, as by the door
+      {dir_ + "/door", dir_ + "/other/", "other", true},
+      {std::nullopt, dir_ + "/door", "door", true},
+      {std::nullopt, std::nullopt, "cwd", false},
+      {"", std::nullopt, "cwd", false},
+  };
+  NoteRecord note = NewNoteRecord("Brimlet", "0.60");
+  note.AuthorName = "Homer";
+  NoteBytes noteBytes = note.ToBytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    pc_.dos().SetEnv("QUVEL", c.quvel);
+    WriteFile(c.folder + "/BRIMLET.DAT", std::string(noteBytes.begin(), noteBytes.end()));
+    ASSERT_EQ(Run("", c.homeOption), kWaiting);
+    EXPECT_EQ(ReadFile(c.folder + "/Brimlet.Cfg"), Bytes(Defaults()));
+    EXPECT_EQ(std::filesystem::exists(dir_ + "/cwd/Brimlet.Cfg"), c.folder == "cwd");
+    const std::string shown = " Folder: " + dir_ + "/" + c.folder + "/";
+    EXPECT_EQ(Text(17, 21, static_cast<int>(shown.size())),
+              c.named ? shown : std::string(shown.size(), ' '));
+    // The File menu's Locked Users and Database Reader work on the home's files too.
+    ASSERT_EQ(Run(Times(4, kDown) + kEnter + kEsc + kDown + kEnter, c.homeOption), kWaiting);
+    EXPECT_EQ(ReadFile(c.folder + "/NoNote.cfg").size(), 7751u);
+    EXPECT_TRUE(ScreenHas("Author of Message : Homer"));
+    for (const char* name : {"Brimlet.Cfg", "NoNote.cfg", "BRIMLET.DAT"})
+      std::filesystem::remove(Path(c.folder + "/" + name));
+  }
 }
 
 }  // namespace

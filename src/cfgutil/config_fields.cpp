@@ -32,32 +32,6 @@ plat::Screen& Scr() { return plat::Pc().screen(); }
 
 constexpr std::size_t kFileNameMax = 60;
 
-// A whole number as the sysop may type it: leading blanks, an optional sign, then decimal digits
-// or "$" and hexadecimal digits, and nothing after them; anything else is not a number. The
-// value is held wide enough that five nines stay 99999 until they are brought into range.
-std::optional<int64_t> ReadWholeNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i >= text.size()) return std::nullopt;
-  int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int digit;
-    if (std::isdigit(c)) digit = c - '0';
-    else if (base == 16 && std::isxdigit(c)) digit = std::toupper(c) - 'A' + 10;
-    else return std::nullopt;
-    value = std::min<int64_t>(value * base + digit, int64_t{1} << 40);
-  }
-  return negative ? -value : value;
-}
-
 // The small box at row 3 for a number or the symbol, with its shadow: the field's fill shown
 // after the leading blanks in light cyan on blue, and the cursor left at the field's start.
 void SmallFieldBox(int left, int boxWidth, int leadBlanks, int fieldWidth) {
@@ -110,6 +84,29 @@ void EditText(std::string& field, const std::string& title, int leadBlanks, int 
 }
 
 }  // namespace
+
+std::optional<int64_t> ReadWholeNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i >= text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int digit;
+    if (std::isdigit(c)) digit = c - '0';
+    else if (base == 16 && std::isxdigit(c)) digit = std::toupper(c) - 'A' + 10;
+    else return std::nullopt;
+    value = std::min<int64_t>(value * base + digit, int64_t{1} << 40);
+  }
+  return negative ? -value : value;
+}
 
 void EditLongText(std::string& field, const std::string& title, bool fileName) {
   EditText(field, title, 1, 58);

@@ -3,6 +3,7 @@
 // changing only the in-memory value it is handed; nothing reaches Brimlet.Cfg before a save.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "formats/config_record.h"
@@ -11,6 +12,11 @@
 // are upper-cased and cut to 60 characters afterwards, whether they were changed or not.
 void EditLongText(std::string& field, const std::string& title, bool fileName);
 void EditShortText(std::string& field, const std::string& title);
+
+// A whole number as the sysop may type it: leading blanks, an optional sign, then decimal digits
+// or "$" and hexadecimal digits, and nothing after them; anything else is not a number. The
+// value is held wide enough that five nines stay 99999 until they are brought into range.
+std::optional<int64_t> ReadWholeNumber(const std::string& text);
 
 // Number fields in the small box at row 3: an empty entry, Esc, or text that does not read as a
 // whole number keeps the value (the field then shows it again), and the result is brought into

@@ -1,6 +1,7 @@
 #include "cfgutil/config_file.h"
 
 #include "cfgutil/ra_import.h"
+#include "cfgutil/setup_home.h"
 #include "common/common_unit.h"
 #include "common/config.h"
 #include "common/file_tests.h"
@@ -29,12 +30,11 @@ namespace {
 
 std::string ConfigFile::FileName() { return ProgramName + ".Cfg"; }
 
-void ConfigFile::Open() {
-  const std::string name = FileName();
-  if (!FileExists(name)) {
-    Create();
-    return;
-  }
+std::string ConfigFile::Path() { return InSetupHome(FileName()); }
+
+bool ConfigFile::OpenExisting() {
+  const std::string name = Path();
+  if (!FileExists(name)) return false;
   if (FileSizeOf(name) != static_cast<int32_t>(kConfigRecordSize))
     Refuse("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " + ProgramName +
                " v" + ProgramVersion + " \xFA",
@@ -46,26 +46,32 @@ void ConfigFile::Open() {
   file_.Seek(0);
   Config = ConfigRecord::FromBytes(bytes);
 
-  const std::string& db = Config.DatabaseFile;
+  const std::string db = SetupDatabasePath();
   // BrimSet only reads the database, which the door (often another user) writes.
   if (FileExists(db) &&
       FileSizeOf(db, FileUse::kReadOnly) % static_cast<int32_t>(kNoteRecordSize) != 0) {
     file_.Close();
-    Refuse("\xFA " + UpperCase(db) + " is corrupt or invalid \xFA",
+    Refuse("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA",
            "\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
   }
+  return true;
 }
 
 // The record is made whole before the file exists, and the file appears with all of it or not
 // at all: a failed import or a full disk must not leave a short Brimlet.Cfg that every later
 // start would refuse as another version.
+ConfigRecord ConfigFile::NewRecord() {
+  ConfigRecord record = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
+  ImportRemoteAccess(record);
+  return record;
+}
+
 void ConfigFile::Create() {
-  Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
-  ImportRemoteAccess(Config);
+  Config = NewRecord();
   const ConfigBytes bytes = Config.ToBytes();
-  RecordFileOf<ConfigRecord>(FileName()).Replace(bytes.data(), bytes.size());
+  RecordFileOf<ConfigRecord>(Path()).Replace(bytes.data(), bytes.size());
   Config.raw = bytes;
-  file_ = plat::DosFile(plat::Pc().dos(), FileName(), plat::DosFile::Mode::kReadWrite);
+  file_ = plat::DosFile(plat::Pc().dos(), Path(), plat::DosFile::Mode::kReadWrite);
 }
 
 void ConfigFile::Save() { WriteRecord(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cfgutil/setup_home.h"
 #include "cfgutil/toolkit.h"
 #include "common/config.h"
 #include "common/record_file.h"
@@ -103,7 +104,7 @@ void RunDatabaseReader() {
   s.Window(1, 1, 80, 25);
   s.ClrScr();
 
-  RecordFile file = RecordFileOf<NoteRecord>(Config.DatabaseFile);
+  RecordFile file = RecordFileOf<NoteRecord>(SetupDatabasePath());
   const int64_t count = file.Count();
   int64_t current = 0;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cfgutil/field_editor.h"
+#include "cfgutil/setup_home.h"
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
 #include "common/locked_users_file.h"
@@ -35,7 +36,7 @@ void RunLockedUsersEditor() {
   Recolour(2, 29, 24, 40, kShadowAttr);
   HalfBlockBox(1, 27, 25, 40, 1, 15, true);
 
-  RecordFile file = RecordFileOf<LockedUserRecord>(kLockedUsersFile);
+  RecordFile file = RecordFileOf<LockedUserRecord>(InSetupHome(kLockedUsersFile));
   CreateLockedUsersFile(file);
   // The slots a short file does not hold show empty.
   LockedSlots slots = ReadLockedSlots(file);

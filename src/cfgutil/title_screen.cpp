@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cfgutil/script_text.h"
 #include "cfgutil/toolkit.h"
 #include "common/common_unit.h"
 #include "common/display_adapter.h"
@@ -51,13 +52,24 @@ void DrawLogo() {
     if (kLogo[4][c] == '#') FillRun(kLogoTop + 5, kLogoLeft + c + 1, 1, 1, 0xDF, 1);
 }
 
+// The folder edited, under the title line from its column: a long path keeps its end, which
+// names the folder.
+void ShowFolder(std::string folder) {
+  constexpr int kColumn = 21;
+  const std::string label = " Folder: ";
+  const std::size_t room = plat::kCols - kColumn - label.size();
+  if (folder.size() > room) folder = "..." + folder.substr(folder.size() - (room - 3));
+  Scr().GotoXY(kColumn, 17);
+  WriteStyledLocal(label + folder);
+}
+
 }  // namespace
 
 void WaitForKey() {
   if (plat::Pc().ReadKey() == 0) plat::Pc().ReadKey();
 }
 
-void DrawTitleScreen() {
+void DrawTitleScreen(const std::string& folder) {
   plat::Screen& s = Scr();
   s.Window(1, 1, plat::kCols, plat::kRows);
   s.TextBackground(0);
@@ -69,6 +81,7 @@ void DrawTitleScreen() {
   DrawLogo();
   s.GotoXY(21, 16);
   WriteStyledLocal(" " + ProgramName + "; Configuration Utility " + ProgramVersion + " ");
+  if (!folder.empty()) ShowFolder(Utf8ShownAsCp437(folder));
   FillRun(24, 1, 1, plat::kCols, 0xDF, 1);
 }
 

@@ -4,18 +4,6 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 
-std::string WithSeparator(const std::string& path) {
-  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
-  return path + (path.find('\\') != std::string::npos ? "\\" : "/");
-}
-
-std::string HomeDirFrom(const std::optional<std::string>& quvel) {
-  if (!quvel || quvel->empty()) return "";
-  // Taken whole: a Linux path is often longer than a DOS string holds, and a cut one names
-  // another directory.
-  return UpperCase(WithSeparator(*quvel));
-}
-
 std::string BulletinBaseOf(const std::string& bulletinFile) {
   std::string base = bulletinFile.substr(0, kBulletinBaseLen);
   bool hasExtension = base.substr(0, 8).find('.') != std::string::npos;

@@ -1,18 +1,12 @@
 #pragma once
-// Where the door finds its own files (the home directory, from QUVEL) and the BBS's drop files
-// (the drop directory, from the command line). Both are kept upper-cased and end in a
+// Where the door finds its own files (the home directory, common/home_dir.h) and the BBS's drop
+// files (the drop directory, from the command line). Both are kept upper-cased and end in a
 // separator; DOS-style paths ("C:\RA\NODE1") get "\", any other path gets "/".
 #include <optional>
 #include <string>
 #include <vector>
 
-// path with a separator at its end: unchanged when its last character is "\" or "/";
-// otherwise "\" when it holds a "\" anywhere, else "/". An empty path gives "/".
-std::string WithSeparator(const std::string& path);
-
-// The home directory from the value of QUVEL: empty when unset or empty; otherwise the whole
-// value, upper-cased, ending in a separator.
-std::string HomeDirFrom(const std::optional<std::string>& quvel);
+#include "common/home_dir.h"
 
 // The base name of the bulletin files from the configuration's BulletinFile: its first 35
 // characters, or the product name when that is empty or has a "." among its first 8.

@@ -58,7 +58,7 @@ RealPlatform::RealPlatform(const RealPlatformOptions& options)
       output_(screen_, HeadlessFd(options)) {
   // A reader that went away shows up as a failed write, never as a killed program.
   signal(SIGPIPE, SIG_IGN);
-  terminalThere_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  terminalThere_ = !options.scripted && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (options.callerOnStdio) {
     stderrIsCallers_ = CallersStderr();
   } else {

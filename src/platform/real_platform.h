@@ -29,6 +29,9 @@ struct RealPlatformOptions {
   // full screen it refuses before it begins. The door, whose local screen is full screen only
   // for a caller at this terminal, refuses in ReleaseStream() when it learns that.
   bool fullScreen = false;
+  // The program answers a command of a script on its standard output (brimset --show): it
+  // never takes the terminal, so the local screen stays headless even on one.
+  bool scripted = false;
   // The name a refusal starts with.
   std::string program = "brimlet";
 };

@@ -1,0 +1,9 @@
+#pragma once
+// BrimSet's commands for scripts on the note database of the home (script_commands.h says how
+// they answer and refuse). Notes are numbered from 0, the oldest, as the database reader
+// numbers them.
+#include <cstdint>
+
+// --list-notes: one line per note, its fields separated by tabs: number, date, time, author,
+// alias (empty when none) and the first line of the note, without its colour sequences.
+void ListNotesCommand();
