@@ -5,9 +5,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,15 +65,46 @@ std::vector<double> PlainEchoRoundTrips(int count, double* cpuPerKeyUs) {
   return times;
 }
 
-// Keystroke to complete echo in the door's note editor.
+// A sysop's watcher on the door's watch socket that never reads what the door sends it, its
+// receive buffer as small as the system allows; -1 when it cannot attach.
+int StuckWatcher(const std::string& home) {
+  const std::string path = home + "/brimlet-node1.sock";
+  sockaddr_un addr{};
+  if (path.size() >= sizeof addr.sun_path) return -1;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int small = 1;
+  setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Keystroke to complete echo in the door's note editor; with stuckWatcher, while a watcher
+// that never reads is attached.
 std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure,
-                                                 double* cpuPerKeyUs) {
-  Session s(LinkMode::kSocket, 1, "echo");
+                                                 double* cpuPerKeyUs, bool stuckWatcher = false) {
+  // The watch socket in the door's home, where the watcher finds it.
+  unsetenv("XDG_RUNTIME_DIR");
+  Session s(LinkMode::kSocket, 1, stuckWatcher ? "echo-watched" : "echo");
   EditorEcho editor{s};
   if (!editor.Open()) {
     *failure = s.failure;
     s.End();
     return std::nullopt;
+  }
+  int watcher = -1;
+  if (stuckWatcher) {
+    watcher = StuckWatcher(s.home->Dir());
+    if (watcher < 0) {
+      *failure = "no watch socket to attach to";
+      s.End();
+      return std::nullopt;
+    }
+    s.door->WaitQuiet(300);
   }
   std::vector<double> times;
   int64_t cpuStart = s.door->CpuNs();
@@ -87,6 +121,7 @@ std::optional<std::vector<double>> DoorEchoTimes(int count, std::string* failure
   }
   *cpuPerKeyUs = Us(s.door->CpuNs() - cpuStart) / count;
   s.End();
+  if (watcher >= 0) close(watcher);
   return times;
 }
 
@@ -116,6 +151,20 @@ void MeasureEcho(Report& report) {
   report.Add({"echo", "door CPU per keystroke in the editor", cpuPerKeyUs, "us",
               "plain echo server: " + FormatValue(plainCpuUs) + " us (its wake-up, read and write)",
               "", std::nullopt});
+
+  // A sysop's watcher that stops reading is dropped once its queue is full: the caller's echo
+  // never waits for it.
+  double watchedCpuUs = 0;
+  std::optional<std::vector<double>> watched = DoorEchoTimes(kKeys, &failure, &watchedCpuUs, true);
+  if (!watched) {
+    Unavailable(report, "echo", "keystroke to echo with a stuck watcher", failure);
+    return;
+  }
+  const double watchedP99 = Percentile(*watched, 99);
+  report.Add({"echo", "keystroke to echo in the editor, a watcher that never reads, p99",
+              watchedP99, "us", "no watcher: p99 " + FormatValue(p99) + " us",
+              "< 1000 us and <= 1.2 x no watcher + 50 us",
+              watchedP99 < 1000 && watchedP99 <= 1.2 * p99 + 50});
 }
 
 }  // namespace bench
