@@ -272,6 +272,45 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
   }
 }
 
+// A client that accepts CHARSET UTF-8 after the first second believes UTF-8 agreed: the link
+// follows it, its typing at once and the output from the next clear screen on, and says so;
+// nothing the client sends later changes the set again.
+TEST(LinkCharset, ALateAcceptanceSwitchesOnceFromTheNextScreenOn) {
+  SocketPair pair;
+  Said said;
+  LinkOptions options;
+  options.charset = CallerCharset::kAuto;
+  options.say = said.Say();
+  auto link = Open("telnet:" + std::to_string(pair.door), options);
+  ASSERT_TRUE(link);
+  // Agrees to be asked, refuses the other questions, and leaves the request unanswered.
+  WriteAll(pair.caller, "\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
+  ASSERT_TRUE(link->Init());
+  ReadFor(pair.caller, 50);
+  EXPECT_EQ(said.lines,
+            std::vector<std::string>{
+                "Caller character set: CP437 (auto: the client named no character set)"});
+
+  WriteAll(pair.caller, "\xFF\xFA\x2A\x02UTF-8\xFF\xF0\xC3\xA9"s);
+  EXPECT_EQ(Received(*link, 1), "\x82");
+  ASSERT_EQ(said.lines.size(), 2u);
+  EXPECT_EQ(said.lines[1],
+            "Caller character set: UTF-8 from the next screen on (auto, late: the client accepted "
+            "CHARSET UTF-8)");
+  link->Transmit("\xC4");  // the screen being drawn stays as it began
+  link->Transmit("\xC4\x1b[2J\x1b[H\xC4");
+  link->Flush();
+  EXPECT_EQ(ReadFor(pair.caller, 50), "\xC4\xC4\x1b[2J\x1b[H\u2500");
+
+  // A second answer and a request of the client's own change nothing.
+  WriteAll(pair.caller, "\xFF\xFA\x2A\x02IBM437\xFF\xF0\xFF\xFA\x2A\x01;IBM437\xFF\xF0\xC3\xA9"s);
+  EXPECT_EQ(Received(*link, 1), "\x82");
+  link->Transmit("\x1b[2J\xC4");
+  link->Flush();
+  EXPECT_EQ(ReadFor(pair.caller, 50), "\x1b[2J\u2500");
+  EXPECT_EQ(said.lines.size(), 2u);
+}
+
 TEST(LinkCharset, AutoWhereNothingCanBeAskedIsCp437AtOnce) {
   SocketPair pair;
   Said said;

@@ -43,7 +43,7 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
 }
 
 void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say) {
-  charset_ = charset;
+  charset_ = outCharset_ = charset;
   expansion_ = charset == CallerCharset::kUtf8 || charset == CallerCharset::kAuto ? 3 : 1;
   sayCharset_ = std::move(say);
 }
@@ -60,8 +60,13 @@ void FdLink::SettleCharset() {
       if (r < 0 && errno != EINTR) break;
       if (r > 0) Polled(p.revents, 0);  // the client's answers go out as they are read
     }
-    charset_ = probe ? probe->Choice() : CallerCharset::kCp437;
+    charset_ = outCharset_ = probe ? probe->Choice() : CallerCharset::kCp437;
     expansion_ = charset_ == CallerCharset::kUtf8 ? 3 : 1;
+    // A question still open may yet be answered: the client then believes what it accepted.
+    if (probe && !probe->Accepted() && !probe->Settled()) {
+      watchLate_ = true;
+      sayLate_ = sayCharset_;
+    }
     how = probe ? " (auto: " + probe->Reason() + ")" : " (auto: this link cannot ask the caller)";
     std::string held;
     held.swap(undecided_);
@@ -88,15 +93,30 @@ void FdLink::Transmit(uint8_t ch) {
 void FdLink::Transmit(std::string_view text) {
   if (lost_ || outFd_ < 0) return;
   if (charset_ == CallerCharset::kAuto) SettleCharset();
-  if (charset_ == CallerCharset::kUtf8) {
+  if (outPending_) {
+    // A set agreed late is sent from the next clear screen on: no screen is half in each.
+    const std::size_t clear = text.find("\x1b[2J");
+    if (clear != std::string_view::npos) {
+      EncodeOut(text.substr(0, clear));
+      outCharset_ = charset_;
+      outPending_ = false;
+      expansion_ = outCharset_ == CallerCharset::kUtf8 ? 3 : 1;
+      text.remove_prefix(clear);
+    }
+  }
+  EncodeOut(text);
+  if (queue_.size() >= kFlushAt * expansion_) Flush();
+  if (queue_.size() >= kQueueLimit * expansion_) WaitForRoom(false);
+}
+
+void FdLink::EncodeOut(std::string_view text) {
+  if (outCharset_ == CallerCharset::kUtf8) {
     utf8Out_.clear();
     AppendCp437AsUtf8(text, utf8Out_);
     Encode(utf8Out_, queue_);
   } else {
     Encode(text, queue_);
   }
-  if (queue_.size() >= kFlushAt * expansion_) Flush();
-  if (queue_.size() >= kQueueLimit * expansion_) WaitForRoom(false);
 }
 
 void FdLink::QueueAnswer(std::string_view bytes) {
@@ -206,14 +226,18 @@ void FdLink::Fill() {
 // Today's terminal programs send DEL for Backspace, where a DOS terminal sent 8. The DEL is the
 // byte on the line: a UTF-8 caller's house (the glyph of 7Fh) is a character and stays one.
 void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
-  std::string& into = charset_ == CallerCharset::kCp437 ? input_ : decoded_;
+  // A telnet client's late answer is read in Decode, and what follows it in the same read is
+  // typed in the set it agreed: the bytes wait in decoded_ until that is known.
+  std::string& into = charset_ == CallerCharset::kCp437 && !watchLate_ ? input_ : decoded_;
   if (&into == &decoded_) decoded_.clear();
   std::size_t from = into.size();
   Decode(data, n, into);
   std::replace(into.begin() + static_cast<std::ptrdiff_t>(from), into.end(), '\x7F', '\b');
   std::size_t refused = 0;
-  if (charset_ == CallerCharset::kCp437) return;
-  if (charset_ == CallerCharset::kUtf8) refused = utf8In_.Feed(decoded_, input_);
+  if (&into == &input_) return;
+  NoticeLateCharset();
+  if (charset_ == CallerCharset::kCp437) input_ += decoded_;
+  else if (charset_ == CallerCharset::kUtf8) refused = utf8In_.Feed(decoded_, input_);
   else if (charset_ == CallerCharset::kBoard)
     refused = boardIn_.Feed(decoded_, LinkNowMs(), input_);
   else if (undecided_.size() < kInputLimit) undecided_ += decoded_;
@@ -225,6 +249,26 @@ void FdLink::TakeIn(const uint8_t* data, std::size_t n) {
 void FdLink::RefuseTyping(std::size_t refused) {
   if (refused == 0 || lost_ || outFd_ < 0) return;
   Encode("\a", queue_);
+}
+
+// The client accepted a set after the choice was made (its answer came after the first second,
+// or it asked of its own): it now reads and types in that set, so the link follows it, once.
+// Nothing later changes it again, since the probe takes one answer to its question and answers
+// no request of the client's once a set is accepted.
+void FdLink::NoticeLateCharset() {
+  if (!watchLate_) return;
+  const TelnetCharsetProbe* probe = CharsetProbe();
+  if (!probe || !probe->Settled()) return;
+  watchLate_ = false;
+  const CallerCharset late = probe->Choice();
+  if (!probe->Accepted() || late == charset_) return;
+  charset_ = late;
+  utf8In_ = Utf8ToCp437();
+  outPending_ = true;
+  if (sayLate_)
+    sayLate_("Caller character set: " + CallerCharsetName(late) +
+             " from the next screen on (auto, late: " + probe->Reason() + ")");
+  sayLate_ = nullptr;
 }
 
 bool FdLink::TypingFromUtf8() {

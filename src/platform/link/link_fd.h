@@ -143,6 +143,8 @@ class FdLink : public Link {
   void WaitForRoom(bool loseCaller);
   void TakeIn(const uint8_t* data, std::size_t n);  // what a read brought, decoded
   void RefuseTyping(std::size_t refused);
+  void EncodeOut(std::string_view text);  // in the set the caller is sent
+  void NoticeLateCharset();
 
   std::string ident_;
   std::string queue_;
@@ -151,7 +153,11 @@ class FdLink : public Link {
   int drainMs_ = kDefaultDrainMs;
   bool closed_ = false;
 
-  CallerCharset charset_ = CallerCharset::kCp437;  // kAuto until settled
+  CallerCharset charset_ = CallerCharset::kCp437;     // kAuto until settled; what is typed
+  CallerCharset outCharset_ = CallerCharset::kCp437;  // what is sent: charset_ but while
+  bool outPending_ = false;                           // a set agreed late waits for a new screen
+  bool watchLate_ = false;  // auto settled without an accepted CHARSET, the question still open
+  std::function<void(const std::string&)> sayLate_;
   std::function<void(const std::string&)> sayCharset_;
   int64_t charsetDeadlineMs_ = 0;
   // A CP437 byte is up to three bytes of UTF-8: the queue's limits grow with it, so that the

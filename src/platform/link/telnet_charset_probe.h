@@ -35,6 +35,8 @@ class TelnetCharsetProbe {
 
   // Nothing more is awaited: the choice is final.
   bool Settled() const;
+  // The client accepted a set (ours, or we accepted its request): it believes that set agreed.
+  bool Accepted() const { return accepted_; }
   CallerCharset Choice() const;
   // How the choice was found, for the sysop: "the client accepted CHARSET UTF-8".
   std::string Reason() const;
