@@ -163,6 +163,33 @@ TEST_F(BrimletDoorTest, ALocalCallerOnADumbTerminalIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/Brimlet.log"));
 }
 
+// A caller at the local keyboard with no terminal (a script, systemd, ssh host cmd): refused at
+// once with one line, as a terminal that cannot place the cursor is; --check says the same.
+TEST_F(BrimletDoorTest, ALocalCallerWithoutATerminalIsRefusedAtOnce) {
+  REQUIRE_DOOR();
+  WriteConfig();
+  WriteDorinfo("COM0");
+  const std::string why =
+      "brimlet: the caller is at this machine's keyboard (the drop file says local), but "
+      "standard input and output are not a terminal; run the door on one, or name the caller's "
+      "link with --link";
+  PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  EXPECT_EQ(door.ExitCode(), 1);
+  // The start-up lines held until then come first, as before any refusal of a terminal.
+  const std::string& errors = door.Errors();
+  EXPECT_EQ(errors.size() > why.size() ? errors.substr(errors.size() - why.size() - 1) : errors,
+            why + "\n");
+  EXPECT_EQ(door.Output(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/Brimlet.log"));
+
+  std::vector<std::string> args = Args();
+  args.push_back("--check");
+  PipeRunner check(BuiltProgram("brimlet"), dir_, args, Env());
+  EXPECT_EQ(check.ExitCode(), 1);
+  EXPECT_NE(check.Output().find("Link:"), std::string::npos) << check.Output();
+  EXPECT_NE(check.Output().find(why), std::string::npos) << check.Output();
+}
+
 // A caller at the local keyboard (COM0): the door draws the sysop's screen on the terminal and
 // reads its keys; no link is opened, whatever --link says.
 TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {

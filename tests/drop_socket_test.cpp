@@ -76,7 +76,9 @@ TEST(DoorDropSocket, ServesTheTelnetCallerAndLeavesTheSocketToThePackageOnQuit) 
   EXPECT_EQ(got, 'x');
 }
 
-TEST(DoorDropSocket, LogOffShutsTheSocketDown) {
+// The socket is the board's relay to the caller: Log Off leaves it as Quit does, and the board
+// takes the caller back.
+TEST(DoorDropSocket, LogOffLeavesTheSocketToTheBoard) {
   DoorHome home;
   SocketPair socket;
   ASSERT_GE(socket.caller, 0);
@@ -89,10 +91,11 @@ TEST(DoorDropSocket, LogOffShutsTheSocketDown) {
   caller.Send("L");
   ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
   caller.Send("Y");
-  // The package still holds the socket, yet the caller's line has dropped.
-  EXPECT_TRUE(caller.WaitForEnd());
+  EXPECT_TRUE(caller.WaitFor("<CLICK>"));
   EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
-  EXPECT_EQ(send(socket.door, "x", 1, MSG_NOSIGNAL), -1);
+  EXPECT_NE(home.Log().find(" elected to hangup"), std::string::npos) << home.Log();
+  ASSERT_EQ(send(socket.door, "back at the BBS", 15, MSG_NOSIGNAL), 15);
+  EXPECT_TRUE(caller.WaitForBytes("back at the BBS"));
 }
 
 // Without a socket to take (ENiGMA's DOOR32.SYS names none; the descriptor WWIV's names is a

@@ -263,6 +263,22 @@ TEST(DropFiles, AnExplicitLinkServesACallerTheDropFileCallsLocal) {
   }
 }
 
+// A socket the drop file names and the door did not inherit: the sysop reads which, and what the
+// door does instead, on the local screen and in the log; the caller is served all the same.
+TEST(DropFiles, ASocketThatIsNotThereIsSaidOnTheScreenAndInTheLog) {
+  DoorRun run;
+  std::string file = FileBytes(FixtureDir() + "/mystic/remote/door32.sys");
+  WriteFile(run.Drop("door32.sys"), "2\n987654\n" + file.substr(file.find("38400")));
+  run.QuitAtTheMenu(false);
+  EXPECT_EQ(run.Run(true, false), 0) << run.Report();
+  const std::string note =
+      "The drop file names the socket 987654, which is not an open connected socket of the door "
+      "(Descriptor 987654 is not open); the caller is served on standard input and output instead";
+  EXPECT_NE(run.Lines().find("\xFA " + note + " \xFA"), std::string::npos) << run.Lines();
+  EXPECT_NE(run.Log().find(": " + note + "\r\n"), std::string::npos) << run.Log();
+  EXPECT_NE(run.Log().find(" exited Brimlet\r\n"), std::string::npos) << run.Log();
+}
+
 // The first and last name of a DOOR32.SYS real name, whatever blanks surround it.
 TEST(DropFiles, ARealNameSplitsAtItsFirstBlank) {
   const std::vector<std::tuple<std::string, std::string, std::string>> cases = {

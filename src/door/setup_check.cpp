@@ -175,7 +175,10 @@ std::string LinkText(const CallerLink& link, bool given) {
 
 void CheckLink(SetupCheck& check, const CallerLink& link, bool given) {
   if (link.local) {
-    check.Say("Link", "none: the caller sits at this machine's keyboard (COM0)");
+    const std::string refusal = plat::Pc().LocalCallerRefusal();
+    if (refusal.empty())
+      check.Say("Link", "none: the caller sits at this machine's keyboard (COM0)");
+    else check.Stops(Stop::kLink, "Link", refusal);
     return;
   }
   if (link.localInFile)

@@ -60,6 +60,52 @@ TEST(SetupCheck, ADoor32SysNamedByTheDropParameterIsReadByItsFormat) {
   }
 }
 
+// The link line tells the sysop what the drop file's link comes to: a caller it calls local
+// served on the --link given, and a socket it names that is not there; and the caller a
+// BBSDEV.DRP names at the sysop's level.
+TEST(SetupCheck, SaysWhatTheDropFilesLinkAndLevelComeTo) {
+  struct Case {
+    const char* name;
+    std::function<void(DoorRun&)> setUp;
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"a local caller on --link",
+       [](DoorRun& r) {
+         r.dorinfo().port = "COM0";
+         r.linkOption() = plat::LinkSpec{};
+       },
+       {"Link:           the drop file says the caller is at this machine's keyboard; --link "
+        "makes the caller a remote caller on it",
+        "Link:           standard input and output (--link)", "remote (COM1)"}},
+      {"a socket that is not there",
+       [](DoorRun& r) {
+         std::string file = FileBytes(door_test::FixtureDir() + "/mystic/remote/door32.sys");
+         WriteFile(r.Drop("door32.sys"), "2\n987654\n" + file.substr(file.find("38400")));
+         r.args() = {"/D:" + r.Drop("door32.sys")};
+       },
+       {"Link:           The drop file names the socket 987654, which is not an open connected "
+        "socket of the door (Descriptor 987654 is not open); the caller is served on standard "
+        "input and output instead",
+        "Link:           standard input and output (the default)"}},
+      {"BBSDEV.DRP of the sysop",
+       [](DoorRun& r) {
+         r.pc().dos().SetEnv("BBSDEV_DRP",
+                             door_test::FixtureDir() + "/enigma/bbsdev-local/BBSDEV.DRP");
+         r.config().SysopSecurity = 90;
+       },
+       {"BBSDEV.DRP (BBSDEV.DRP)", "\"Ghost\", security 90 (the sysop: at least 90)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorRun run;
+    c.setUp(run);
+    EXPECT_EQ(run.RunWith(true, true, RunSetupCheck), 0) << run.Lines();
+    for (const std::string& found : c.found)
+      EXPECT_NE(run.Lines().find(found), std::string::npos) << found << "\n" << run.Lines();
+  }
+}
+
 // The times of every file and directory under dir (stat only: reading would move them).
 std::map<std::string, std::string> Times(const std::string& dir) {
   std::map<std::string, std::string> times;

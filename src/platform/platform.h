@@ -92,6 +92,10 @@ class Platform {
     (void)callerIsLocal;
     (void)callerOnStdio;
   }
+  // Why a caller at this machine's keyboard cannot be served here, as one line: there is no
+  // terminal, or it cannot place the cursor. Empty when one can (the simulated PC always can).
+  // ReleaseStream() ends the program with it, exit code 1, for a local caller.
+  virtual std::string LocalCallerRefusal() const { return ""; }
 
  protected:
   Screen screen_;

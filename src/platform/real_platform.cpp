@@ -89,10 +89,20 @@ void RealPlatform::UseTerminal() {
   resizeFd_ = WatchResizes();
 }
 
+std::string RealPlatform::LocalCallerRefusal() const {
+  // Without a terminal the door would wait for keys that can never come.
+  if (!terminalThere_)
+    return options_.program +
+           ": the caller is at this machine's keyboard (the drop file says local), but standard "
+           "input and output are not a terminal; run the door on one, or name the caller's link "
+           "with --link";
+  return FullScreenRefusal(STDOUT_FILENO, options_.program);
+}
+
 void RealPlatform::ReleaseStream(bool callerIsLocal, bool callerOnStdio) {
-  if (callerIsLocal && terminalThere_) {
+  if (callerIsLocal) {
     // The local caller's screen is drawn full screen on this terminal, or nowhere.
-    std::string refusal = FullScreenRefusal(STDOUT_FILENO, options_.program);
+    std::string refusal = LocalCallerRefusal();
     if (!refusal.empty()) throw ProgramExit{1, refusal};
     UseTerminal();
   } else if (!callerOnStdio && terminalThere_) {

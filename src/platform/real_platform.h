@@ -47,6 +47,7 @@ class RealPlatform : public Platform {
   void RestoreMachine() override;
   void HoldStream() override { output_.Hold(); }
   void ReleaseStream(bool callerIsLocal, bool callerOnStdio = true) override;
+  std::string LocalCallerRefusal() const override;
   std::string OfferWatch(const std::string& homeDir, int node) override;
   void SetWatchStatus(const WatchStatus& status) override;
   void TellWatchers(const std::string& text) override;

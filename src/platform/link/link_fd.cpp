@@ -333,8 +333,10 @@ void FdLink::SetDtr(bool raised) {
   Lose();
 }
 
+// Only a connection the link opened itself is dropped: a socket the program was handed is the
+// board's relay to the caller, and the board decides what comes after the door.
 void FdLink::HangUp() {
-  if (socket_ && inFd_ >= 0) shutdown(inFd_, SHUT_RDWR);
+  if (socket_ && owned_ && inFd_ >= 0) shutdown(inFd_, SHUT_RDWR);
 }
 
 void FdLink::Lose() {

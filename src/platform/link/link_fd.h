@@ -7,8 +7,9 @@
 // the descriptors only when they were attached as owned: a device or connection the link opened
 // itself (tty:, tcp:, listen:). Descriptors the program was handed (standard input and output,
 // an inherited socket) are left open for their owner, who takes the caller back after the door.
-// Lowering DTR is the one way a link ends a handed-over channel: it shuts a socket down or puts
-// /dev/null in place of standard input and output.
+// Lowering DTR ends the call on the link: a connection the link opened itself is shut down; a
+// socket it was handed is left to its holder as it is at Close() (the board takes the caller
+// back), and standard input and output get /dev/null in their place.
 //
 // Output is queued and written by Flush() with as few write() calls as the descriptor allows;
 // a queue of kFlushAt bytes is flushed on its own. Input is read without blocking into a buffer,

@@ -5,8 +5,9 @@
 // has come, and the socket a BBS package names in its drop file once it has negotiated with the
 // client itself), with the options of TelnetCodec.
 //
-// Lowering DTR shuts the connection down for every holder of the socket, as a modem drops the
-// line; at Close() an inherited socket is only let go, so the package can take its caller back.
+// Lowering DTR shuts a connection the link opened (tcp:, listen:) down, as a modem drops the
+// line; an inherited socket is the board's relay to the caller and is only let go, then as at
+// Close(), so that the board takes its caller back.
 #include <sys/socket.h>
 
 #include <functional>

@@ -17,8 +17,8 @@ namespace plat {
 namespace {
 
 using namespace std::string_literals;
-using testing::ReadFor;
 using testing::Await;
+using testing::ReadFor;
 using testing::ReadN;
 using testing::WriteAll;
 
@@ -138,18 +138,24 @@ TEST(SocketLink, CallerGoneIsALostCarrier) {
   link->Flush();  // nothing is written, and no SIGPIPE
 }
 
-TEST(SocketLink, LoweringDtrDropsTheLineForEveryHolder) {
-  Pair p;
-  int bbsCopy = dup(p.door);  // the BBS package still holds the socket
-  auto link = Make(p.LinkText("socket"));
-  ASSERT_TRUE(link);
-  link->Transmit("bye");
-  link->SetDtr(false);
-  EXPECT_FALSE(link->Carrier());
-  EXPECT_EQ(ReadFor(p.caller, 100), "bye");
-  char c;
-  EXPECT_EQ(read(p.caller, &c, 1), 0);
-  close(bbsCopy);
+// An inherited socket is the board's relay to the caller: lowering DTR ends the door's part of
+// the call and leaves the socket to the board, which takes the caller back.
+TEST(SocketLink, LoweringDtrLeavesAnInheritedSocketToTheBoard) {
+  for (const char* kind : {"socket", "telnet"}) {
+    SCOPED_TRACE(kind);
+    Pair p;
+    int bbsCopy = dup(p.door);  // the BBS package still holds the socket
+    auto link = Make(p.LinkText(kind));
+    ASSERT_TRUE(link);
+    link->Transmit("bye");
+    link->SetDtr(false);
+    EXPECT_FALSE(link->Carrier());
+    EXPECT_NE(ReadFor(p.caller, 100).find("bye"), std::string::npos);
+    link->Close();
+    ASSERT_EQ(send(bbsCopy, "menu", 4, MSG_NOSIGNAL), 4);
+    EXPECT_EQ(ReadFor(p.caller, 100), "menu");
+    close(bbsCopy);
+  }
 }
 
 TEST(SocketLink, DrainAndAFullQueueGiveUpOnACallerWhoNeverReads) {

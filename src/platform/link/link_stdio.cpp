@@ -145,7 +145,7 @@ void StdioLink::Restore() {
 
 void StdioLink::HangUp() {
   bool errToo = givenErr_ >= 0 && givenErr_ != givenOut_ && SameFile(givenErr_, givenOut_);
-  FdLink::HangUp();  // a socket as standard input is shut down for every holder
+  FdLink::HangUp();  // a socket as standard input is the board's and stays open for it
   Restore();
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null < 0) {
