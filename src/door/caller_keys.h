@@ -4,11 +4,13 @@
 // each note line (the note editor's wait) and the answer fields (FieldKeyWait, run on the
 // driver's own passes inside InputLine).
 //
-// Every pass that finds no key runs the door's carrier test and the count-down of the caller's
-// minutes, then sleeps until something is due: a key, a hang-up, the next minute, the end of a
-// lone Esc, or the inactivity limit. kDoorInactivitySeconds without a key from either side end
-// the call as the driver's inactivity exit does, after the driver's bells at the start of the
-// last minute.
+// Every key is taken by the driver's GetKey, the local keyboard's first. The door's tests come
+// before the first look at the keys; on each pass of GetKey that finds no key the door's pass
+// (its OnKeyWait hook) runs the door's tests again, the count-down of the caller's minutes and
+// the inactivity limit, and says when the wait must wake: a key, a hang-up, the next minute, the
+// end of a lone Esc, or the inactivity limit. kDoorInactivitySeconds without a key from either
+// side end the call as the driver's inactivity exit does, after the driver's bells at the start
+// of the last minute.
 #include <cstdint>
 #include <string>
 

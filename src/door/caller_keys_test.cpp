@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/door_test_util.h"
+#include "support/note_editor_fixture.h"
 
 namespace {
 
@@ -62,6 +63,109 @@ TEST(CallerKeys, AKeyStartsTheTenMinutesAgain) {
   const int64_t ranMs = run.pc().clock().MonotonicMs();
   EXPECT_GE(ranMs, 1140000);
   EXPECT_LT(ranMs, 1150000);
+}
+
+// A caller who comes with no time left is stopped at the first wait, the title screen, with the
+// driver's time-limit message: every wait is one of GetKey's.
+TEST(CallerKeys, ACallerWithNoTimeLeftIsStoppedAtTheTitle) {
+  for (const char* minutes : {"0", "-5"}) {
+    DoorRun run;
+    run.dorinfo().minutes = minutes;
+    EXPECT_EQ(run.Run(), 0) << minutes;
+    const std::string shown = WithoutAnsi(run.caller().Sent());
+    EXPECT_NE(shown.find("To Continue:"), std::string::npos) << minutes;
+    EXPECT_NE(shown.find("\r\n* Daily time limit has been exceeded!"), std::string::npos)
+        << minutes << shown;
+    EXPECT_EQ(shown.find("Make A Selection"), std::string::npos) << minutes;
+  }
+}
+
+// Every wait takes its keys through the driver's GetKey, whichever side they come from: a local
+// key wins over the caller's in the same pass, a local extended key is taken whole and gives 0,
+// a caller's NUL gives 0 at a prompt and is passed over in the editor, and a caller's key
+// sequence comes as Esc with its bytes, which a local Esc after it does not carry.
+class CallerKeysTest : public NoteScenario {};
+
+TEST_F(CallerKeysTest, EveryWaitTakesItsKeysThroughGetKey) {
+  using plat::kScanUp;
+  const struct {
+    const char* what;
+    KeyWait wait;
+    std::string local;  // typed at the keyboard first; "\0" + scan code: an extended key
+    std::string remote;
+    std::vector<std::pair<int, std::string>> keys;  // each wait's key and its sequence
+  } cases[] = {
+      {"local first at a prompt", KeyWait::kPrompt, "a", "b", {{'a', ""}, {'b', ""}}},
+      {"local first in the editor", KeyWait::kEditorLine, "a", "b", {{'a', ""}, {'b', ""}}},
+      {"extended key at a prompt", KeyWait::kPrompt, std::string(1, '\0') + char(kScanUp), "x",
+       {{0, ""}, {'x', ""}}},
+      {"extended key in the editor", KeyWait::kEditorLine,
+       std::string(1, '\0') + char(kScanUp), "x", {{0, ""}, {'x', ""}}},
+      {"caller's NUL at a prompt", KeyWait::kPrompt, "", std::string(1, '\0') + "x",
+       {{0, ""}, {'x', ""}}},
+      {"caller's NUL in the editor", KeyWait::kEditorLine, "", std::string(1, '\0') + "x",
+       {{'x', ""}}},
+      {"a sequence, then a local Esc", KeyWait::kPrompt, "", "\x1b[A",
+       {{27, "\x1b[A"}, {27, ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc_.simKeyboard().Type(c.local);
+    link_->Type(c.remote);
+    const DriverStateRecord before = DriverState;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      if (i == 1 && c.keys[0].first == 27) pc_.simKeyboard().Type("\x1b");
+      EXPECT_EQ(WaitForCallerKey(c.wait), static_cast<char>(c.keys[i].first)) << i;
+      EXPECT_EQ(TakenSequence(), c.keys[i].second) << i;
+    }
+    // The wait's hooks are the program's again once it has its key.
+    EXPECT_EQ(DriverState.OnKeyWait, before.OnKeyWait);
+    EXPECT_EQ(DriverState.OnCarrierLost, before.OnCarrierLost);
+    EXPECT_EQ(DriverState.LocalKeyFilter, before.LocalKeyFilter);
+    EXPECT_EQ(DriverState.RemoteKeyFilter, before.RemoteKeyFilter);
+    EXPECT_FALSE(pc_.simKeyboard().KeyPressed());
+    EXPECT_FALSE(RemoteCharReady());
+  }
+}
+
+// A line that drops while the door sleeps in a wait ends the call the door's way at every kind
+// of wait, though GetKey's own carrier test finds it: the sysop reads "Carrier LOST! Program
+// Aborted!", not the driver's "* Lost Carrier!".
+class HangsUpLater : public plat::SimLink {
+ public:
+  explicit HangsUpLater(plat::Clock& clock) : clock_(clock) {}
+  bool Carrier() override { return clock_.MonotonicMs() < dropMs_ && plat::SimLink::Carrier(); }
+  int64_t dropMs_ = INT64_MAX;
+
+ private:
+  plat::Clock& clock_;
+};
+
+class HangUpTest : public NoteScenario {
+ protected:
+  void AttachCaller() override {
+    auto link = std::make_unique<HangsUpLater>(pc_.clock());
+    hangsUp_ = link.get();
+    link_ = link.get();
+    pc_.AttachLink(std::move(link));
+  }
+  HangsUpLater* hangsUp_ = nullptr;
+};
+
+TEST_F(HangUpTest, AHangUpWhileWaitingEndsTheCallTheDoorsWay) {
+  for (const KeyWait wait : {KeyWait::kPrompt, KeyWait::kEditorLine}) {
+    SCOPED_TRACE(wait == KeyWait::kPrompt ? "prompt" : "editor line");
+    // The abort clears the local screen after its second's pause: the keyboard notes what the
+    // screen showed meanwhile.
+    pc_.simKeyboard().When("Carrier LOST! Program Aborted!", "A");
+    hangsUp_->dropMs_ = pc_.clock().MonotonicMs() + 5000;
+    EXPECT_THROW(WaitForCallerKey(wait), plat::ProgramExit);
+    EXPECT_GE(pc_.clock().MonotonicMs(), hangsUp_->dropMs_);
+    ASSERT_TRUE(pc_.simKeyboard().KeyPressed());
+    EXPECT_EQ(pc_.simKeyboard().TakeKey(), 'A');
+    EXPECT_EQ(DriverState.OnCarrierLost, LostCarrierExit);  // the wait's hook is gone again
+    hangsUp_->dropMs_ = INT64_MAX;
+  }
 }
 
 }  // namespace

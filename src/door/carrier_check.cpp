@@ -10,6 +10,10 @@
 void CheckCarrier() {
   if (DoorState.PortNumber == 0) return;
   if (PortCarrier(DoorState.PortNumber)) return;
+  CarrierLostAbort();
+}
+
+void CarrierLostAbort() {
   PutLine("");
   WriteStyledLocal("Carrier LOST! Program Aborted!");
   ModemPause(1000);

@@ -17,14 +17,7 @@ std::string PrintableAscii() {
 
 namespace driver_internal {
 
-plat::Link& Port() { return plat::Pc().Fossil(DriverState.ComPort - 1); }
 plat::Screen& Console() { return plat::Pc().screen(); }
-
-bool RemoteOn() { return DriverState.RemoteOutputOn && DriverState.BaudRate != 0; }
-
-void SendToCaller(const std::string& text) {
-  if (RemoteOn()) Port().Transmit(text);
-}
 
 char FilterLocalKey(char key) {
   return DriverState.LocalKeyFilter ? DriverState.LocalKeyFilter(key) : key;

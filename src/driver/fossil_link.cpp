@@ -3,6 +3,7 @@
 #include "driver/driver_internal.h"
 #include "driver/driver_startup.h"
 #include "driver/driver_state.h"
+#include "driver/fossil_port.h"
 #include "driver/output_path.h"
 #include "driver/remote_keys.h"
 #include "driver/status_line.h"
@@ -10,7 +11,6 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
-using driver_internal::Port;
 
 void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
               const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow) {
@@ -31,7 +31,7 @@ void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& 
       DirectWrite(1, d.StatusRow, PadRight(" Initializing Fossil Communications Driver... ", 80),
                   d.StatusColor);
     d.LocalBell = false;  // from now on bells sound only at the caller's end
-    plat::Link& link = Port();
+    plat::Link& link = FossilPort(DriverState.ComPort);
     if (link.Init()) {
       plat::FossilInfo info = link.Info();
       std::string ident = info.ident.substr(0, info.ident.find('\0'));
@@ -58,7 +58,7 @@ void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& 
 bool RemoteCharReady() {
   DriverReady();
   if (DriverState.DriverError != ErrNone || DriverState.BaudRate == 0) return false;
-  return Port().DataReady();
+  return FossilPort(DriverState.ComPort).DataReady();
 }
 
 void ModemPause(int ms) {
@@ -69,7 +69,7 @@ void ModemPause(int ms) {
 void RefuseKey() {
   DriverReady();
   if (DriverState.DriverError != ErrNone || DriverState.BaudRate == 0) return;
-  if (Port().TypingFromUtf8()) SendRaw("\a");
+  if (FossilPort(DriverState.ComPort).TypingFromUtf8()) SendRaw("\a");
 }
 
 void PurgeInput() {
@@ -77,24 +77,24 @@ void PurgeInput() {
   if (DriverState.DriverError != ErrNone) return;
   plat::Keyboard& keyboard = plat::Pc().keyboard();
   while (keyboard.KeyPressed()) keyboard.TakeKey();
-  if (DriverState.BaudRate != 0) Port().PurgeInput();
+  if (DriverState.BaudRate != 0) FossilPort(DriverState.ComPort).PurgeInput();
   ResetRemoteKeys();  // a key or an Esc already taken off the port is pending input too
 }
 
 void DrainOutput() {
   DriverReady();
   if (DriverState.DriverError != ErrNone) return;
-  if (DriverState.BaudRate != 0) Port().Drain();
+  if (DriverState.BaudRate != 0) FossilPort(DriverState.ComPort).Drain();
 }
 
 void DoorExit() {
   DriverStateRecord& d = DriverState;
   // After a lost carrier there is nobody left to wait for, also when the program found the line
   // gone by its own test and the driver still counts the caller on line.
-  if (d.BaudRate != 0 && d.Online && Port().Carrier()) {
-    Port().Drain();
+  if (d.BaudRate != 0 && d.Online && FossilPort(DriverState.ComPort).Carrier()) {
+    FossilPort(DriverState.ComPort).Drain();
     plat::Pc().Delay(500);
-    Port().Deinit();
+    FossilPort(DriverState.ComPort).Deinit();
   }
   if (d.StatusRow > 0) DirectWrite(1, d.StatusRow, std::string(80, ' '), 7);
   if (d.ShowIdentLine && d.StatusRow == 25) DirectWrite(1, 24, std::string(80, ' '), 7);

@@ -7,6 +7,7 @@
 #include "driver/driver_startup.h"
 #include "driver/driver_state.h"
 #include "driver/fossil_link.h"
+#include "driver/fossil_port.h"
 #include "driver/output_path.h"
 #include "driver/remote_keys.h"
 #include "driver/status_line.h"
@@ -73,8 +74,11 @@ void Supervise() {
   }
   ShowTimeLeft(MinutesSeconds(d.TimeLeft), d.StatusTimeColor);
 
-  if (d.BaudRate != 0 && !driver_internal::Port().Carrier()) driver_internal::CarrierLost();
+  if (d.BaudRate != 0 && !FossilPort(d.ComPort).Carrier()) driver_internal::CarrierLost();
 }
+
+// The ANSI sequence the key GetKey last gave stands for; empty for a key of one byte.
+std::string keySequence;
 
 bool IsEditingKey(char key) {
   return key == kBackspace || key == kTab || key == kEnter || key == kCtrlX || key == kCtrlY;
@@ -98,20 +102,27 @@ char GetKey() {
       d.IdleSeconds += step;
     }
 
+    // Each side is asked once a pass; a local key wins over the caller's in the same pass.
     enum { kTaken, kNothing, kHeldBack } input = kNothing;
-    if (KeyReady()) {
-      input = kHeldBack;
-      if (keyboard.KeyPressed() && d.LocalKeysOn) {
-        key = driver_internal::FilterLocalKey(static_cast<char>(keyboard.TakeKey()));
+    const bool localWaiting = keyboard.KeyPressed();
+    if (localWaiting && d.LocalKeysOn) {
+      key = driver_internal::FilterLocalKey(static_cast<char>(keyboard.TakeKey()));
+      keySequence.clear();
+      input = kTaken;
+    } else {
+      const bool remoteWaiting = d.BaudRate != 0 && RemoteKeyWaiting();
+      if (remoteWaiting && d.RemoteKeysOn) {
+        const char remote = TakeRemoteKey();
+        keySequence = RemoteKeySequence();
+        key = driver_internal::FilterRemoteKey(remote);
         input = kTaken;
-      } else if (d.BaudRate != 0 && d.RemoteKeysOn && RemoteKeyWaiting()) {
-        key = driver_internal::FilterRemoteKey(TakeRemoteKey());
-        input = kTaken;
+      } else if (localWaiting || remoteWaiting) {
+        input = kHeldBack;
       }
-      if (input == kTaken) {
-        d.IdleSeconds = 0;
-        d.KeyTakenMs = plat::Pc().clock().MonotonicMs();
-      }
+    }
+    if (input == kTaken) {
+      d.IdleSeconds = 0;
+      d.KeyTakenMs = plat::Pc().clock().MonotonicMs();
     }
 
     Supervise();
@@ -136,6 +147,8 @@ char GetKey() {
   } while (key == 0 && d.WaitForKey);
   return key;
 }
+
+const std::string& KeySequence() { return keySequence; }
 
 bool KeyReady() {
   return plat::Pc().keyboard().KeyPressed() || (DriverState.BaudRate != 0 && RemoteKeyWaiting());

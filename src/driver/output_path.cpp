@@ -6,14 +6,21 @@
 #include "driver/driver_internal.h"
 #include "driver/driver_startup.h"
 #include "driver/driver_state.h"
+#include "driver/fossil_port.h"
 #include "driver/text_routines.h"
 
 using driver_internal::Console;
-using driver_internal::SendToCaller;
 
 namespace {
 
 constexpr char kEsc = 27;
+
+// Sends text to the caller only (no DriverReady, no local echo), when remote output is on and a
+// link is in use.
+void SendToCaller(const std::string& text) {
+  if (DriverState.RemoteOutputOn && DriverState.BaudRate != 0)
+    FossilPort(DriverState.ComPort).Transmit(text);
+}
 
 // ANSI colour codes by PC colour number. Light grey is the reset alone.
 constexpr const char* kAnsiFg[16] = {"0;30;", "0;34;", "0;32;", "0;36;", "0;31;", "0;35;",

@@ -3,6 +3,7 @@
 #include "driver/driver_internal.h"
 #include "driver/driver_startup.h"
 #include "driver/driver_state.h"
+#include "driver/fossil_port.h"
 #include "platform/platform.h"
 
 namespace {
@@ -79,7 +80,7 @@ uint8_t RemoteKeyAssembler::Take() {
 bool RemoteKeyWaiting() {
   DriverReady();
   if (DriverState.DriverError != ErrNone) return false;
-  plat::Link& port = driver_internal::Port();
+  plat::Link& port = FossilPort(DriverState.ComPort);
   plat::Platform& pc = plat::Pc();
   const int64_t now = pc.clock().MonotonicMs();
   while (!assembler.HasKey() && port.DataReady()) assembler.Feed(port.Receive(), now);
