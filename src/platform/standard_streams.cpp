@@ -6,9 +6,8 @@
 #include <cerrno>
 
 namespace plat {
-namespace {
 
-bool WriteAll(int fd, std::string_view text) {
+bool WriteWhole(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -29,9 +28,7 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-}  // namespace
-
-bool WriteStandardOutput(std::string_view text) { return WriteAll(STDOUT_FILENO, text); }
-bool WriteStandardError(std::string_view text) { return WriteAll(STDERR_FILENO, text); }
+bool WriteStandardOutput(std::string_view text) { return WriteWhole(STDOUT_FILENO, text); }
+bool WriteStandardError(std::string_view text) { return WriteWhole(STDERR_FILENO, text); }
 
 }  // namespace plat

@@ -5,7 +5,11 @@
 
 namespace plat {
 
-// False when the text could not be written whole (a reader that went away, a full disk).
+// Writes all of text to the descriptor: through interrupted writes, and waiting for room on one
+// left non-blocking. False when it could not be written whole (a reader that went away, a full
+// disk).
+bool WriteWhole(int fd, std::string_view text);
+// The same on the standard output and error streams.
 bool WriteStandardOutput(std::string_view text);
 bool WriteStandardError(std::string_view text);
 

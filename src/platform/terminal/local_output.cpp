@@ -1,12 +1,10 @@
 #include "platform/terminal/local_output.h"
 
-#include <poll.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/fatal_signals.h"
 #include "platform/same_file.h"
+#include "platform/standard_streams.h"
 
 namespace plat {
 namespace {
@@ -48,23 +46,8 @@ void LocalOutput::Release() {
 
 void LocalOutput::WriteOut(int fd, const std::string& bytes) {
   if (fd < 0) return;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      struct pollfd p {
-        fd, POLLOUT, 0
-      };
-      poll(&p, 1, 1000);
-    } else {
-      if (fd == STDOUT_FILENO && place_ == Place::kTerminal) place_ = Place::kTerminalGone;
-      return;
-    }
-  }
+  if (!WriteWhole(fd, bytes) && fd == STDOUT_FILENO && place_ == Place::kTerminal)
+    place_ = Place::kTerminalGone;
 }
 
 void LocalOutput::StreamChar(uint8_t ch, uint8_t attr) {
