@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  door.charset = charset;
 
   if (std::optional<std::string> node = line.Value("--watch")) {
     // The list is its answer, as the check's lines are; the view takes the terminal whole.

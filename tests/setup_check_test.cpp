@@ -2,11 +2,15 @@
 // 0 when the door would serve the caller and 1 when not, and nothing opened or written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "formats/config_record.h"
+#include "support/other_user.h"
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 
@@ -33,8 +37,19 @@ class SetupCheckE2e : public ::testing::Test {
       names.insert(e.path().string());
     return names;
   }
-  ProcessResult Check(const std::vector<std::string>& extra) {
+  // The user whose rights bind the check (nobody, when the test runs as root), the home handed
+  // to that user; none for the test's own user.
+  std::optional<uid_t> BoundUser() const {
+    const std::optional<uid_t> user = UserBoundByPermissions();
+    if (!user) return std::nullopt;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home_))
+      if (lchown(e.path().c_str(), *user, *user) != 0) return std::nullopt;
+    if (chown(home_.c_str(), *user, *user) != 0) return std::nullopt;
+    return user;
+  }
+  ProcessResult Check(const std::vector<std::string>& extra, std::optional<uid_t> user = {}) {
     ProcessOptions options;
+    options.runAsUser = user;
     options.workDir = home_;
     options.args = {"--check", "--home=" + home_, "/D:" + home_ + "/node1"};
     options.args.insert(options.args.end(), extra.begin(), extra.end());
@@ -62,9 +77,31 @@ TEST_F(SetupCheckE2e, ASetUpThatWouldNotServeEndsWithTheFirstReason) {
   ProcessResult result = Check({});
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_TRUE(
-      result.out.ends_with("First reason: Brimlet.Cfg: not found: run brimset in the "
-                           "home directory to make it\n"))
+      result.out.ends_with("First reason: Brimlet.Cfg: not found in " + home_ +
+                           ": run brimset there to make it\n"))
       << result.out;
+}
+
+// The check opens each file as the door does: a configuration the door's user may only read
+// serves, one it may not read is said as such, with what to do.
+TEST_F(SetupCheckE2e, AConfigurationIsReadAsTheDoorReadsIt) {
+  WriteConfig();
+  const std::string config = home_ + "/Brimlet.Cfg";
+  const std::optional<uid_t> user = BoundUser();
+
+  chmod(config.c_str(), 0444);
+  ProcessResult readOnly = Check({}, user);
+  EXPECT_EQ(readOnly.exitCode, 0) << readOnly.out << readOnly.err;
+
+  chmod(config.c_str(), 0);
+  ProcessResult unreadable = Check({}, user);
+  chmod(config.c_str(), 0644);
+  EXPECT_EQ(unreadable.exitCode, 1) << unreadable.out << unreadable.err;
+  const std::string whose = user ? " as user nobody (uid 65534)" : " as user ";
+  for (const std::string& said :
+       {"First reason: Brimlet.Cfg: " + config + " cannot be read" + whose,
+        std::string(": Permission denied; make it readable by the user the BBS runs doors as\n")})
+    EXPECT_NE(unreadable.out.find(said), std::string::npos) << said << "\n" << unreadable.out;
 }
 
 }  // namespace

@@ -47,13 +47,14 @@ std::optional<DropFields> ReadDoor32(const std::string& path) {
   f.NamesAsGiven = true;
   f.PortLine = commType == 0 && handle == 0 ? "COM0" : "COM1";
   if (handle >= 0) f.SocketHandle = static_cast<int>(handle);
+  f.CommType = static_cast<int>(commType);
   f.RateLine = CutText(lines[2], kRateLen);
   SplitRealName(lines[5], f.FirstName, f.LastName);
   f.Alias = CutText(lines[6], kBbsAliasLen);
-  f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines[7], path));
+  f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines, 8, path));
   if (CountsSeconds(lines[3])) f.MinutesLine = std::to_string(LeadingNumber(lines[8], 0) / 60);
   else f.MinutesLine = CutText(lines[8], kDropLineBytes);
-  f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines[9], path));
+  f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines, 10, path));
   if (long node = LeadingNumber(lines[10], 0); node > 0) f.Node = static_cast<int>(node);
   return f;
 }

@@ -5,9 +5,10 @@
 #include "door/door_state.h"
 
 std::string BulletinBaseOf(const std::string& bulletinFile) {
-  std::string base = bulletinFile.substr(0, kBulletinBaseLen);
-  bool hasExtension = base.substr(0, 8).find('.') != std::string::npos;
-  return base.empty() || hasExtension ? ProgramName : base;
+  // Taken whole: a full path on Linux is often longer than a DOS name, and a cut one writes the
+  // bulletins where the board never shows them.
+  bool hasExtension = bulletinFile.substr(0, 8).find('.') != std::string::npos;
+  return bulletinFile.empty() || hasExtension ? ProgramName : bulletinFile;
 }
 
 std::optional<std::string> DropParameter(const std::vector<std::string>& args) {

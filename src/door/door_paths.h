@@ -8,8 +8,8 @@
 
 #include "common/home_dir.h"
 
-// The base name of the bulletin files from the configuration's BulletinFile: its first 35
-// characters, or the product name when that is empty or has a "." among its first 8.
+// The base name of the bulletin files from the configuration's BulletinFile: all of it, or the
+// product name when that is empty or has a "." among its first 8 characters.
 std::string BulletinBaseOf(const std::string& bulletinFile);
 
 // The drop-directory parameter: the last parameter that starts with "/" or "-" followed by

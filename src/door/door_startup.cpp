@@ -13,6 +13,7 @@
 #include "door/door_log.h"
 #include "door/door_paths.h"
 #include "door/door_state.h"
+#include "door/door_steps.h"
 #include "door/door_text.h"
 #include "door/drop_choice.h"
 #include "door/drop_files.h"
@@ -32,49 +33,105 @@ constexpr int32_t kLockedUsersSize = static_cast<int32_t>(kLockedUsersFileSize);
 
 [[noreturn]] void Refuse() { throw plat::ProgramExit{0}; }
 
-void ShowBanner() {
+constexpr int32_t kRateOfAnUnratedCaller = 38400;
+
+}  // namespace
+
+std::string HomeDirOf(const DoorOptions& options) {
+  return HomeDirFrom(options.home ? options.home : plat::Pc().dos().GetEnv("QUVEL"));
+}
+
+std::string ConfigPath() { return DoorState.HomeDir + ProgramName + ".Cfg"; }
+
+int32_t ReadConfigFile() {
+  const int32_t size = FileSizeOf(ConfigPath(), FileUse::kReadOnly);
+  if (size != kConfigSize) return size;
+  plat::DosFile file(plat::Pc().dos(), ConfigPath(), plat::DosFile::Mode::kReadOnly);
+  ConfigBytes bytes;
+  file.ReadExact(bytes.data(), bytes.size());
+  file.Close();
+  Config = ConfigRecord::FromBytes(bytes);
+  return size;
+}
+
+CallerChoice LookAtDropFile(const DoorOptions& options) {
+  CallerChoice choice = ChooseCaller(options.args, options.link);
+  DoorState.DropDir = choice.dropDir;
+  return choice;
+}
+
+std::string ExitInfoPath() { return DoorState.DropDir + "ExitInfo.BBS"; }
+int32_t ExitInfoSize() { return FileSizeOf(ExitInfoPath(), FileUse::kReadOnly); }
+
+std::string AliasListPath() { return DoorState.HomeDir + "alias.Cfg"; }
+std::string LockedUsersPath() { return DoorState.HomeDir + "NoNote.Cfg"; }
+int32_t LockedUsersSize() { return FileSizeOf(LockedUsersPath(), FileUse::kReadOnly); }
+
+void DoorBanner(StartupRun& run) {
+  plat::DosDateTime now = plat::Pc().clock().Now();
+  plat::Pc().Randomize(static_cast<uint32_t>(
+      ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths));
+  DriverState.NoPauses = run.options.noPauses;
   SayLocal("");
   SayLocal("\xF9 " + ProgramName + " v" + ProgramVersion + " - Note To All Users Door \xF9");
   SayLocal("  A note for every caller, from the " + ProgramAuthor);
   SayLocal("");
   ModemPause(550);
+  SetText(DoorState.LastMinute, TimeString24(), kLastMinuteLen);
+  DoorState.EntryCount = 0;
 }
 
-void CheckConfigFile() {
-  std::string path = DoorState.HomeDir + ProgramName + ".Cfg";
-  if (!FileExists(path)) {
+void DoorHome(StartupRun& run) {
+  DoorState.HomeDir = HomeDirOf(run.options);
+  DoorState.DropDir.clear();
+}
+
+void DoorConfig(StartupRun& run) {
+  const int32_t size = ReadConfigFile();
+  if (size < 0) {
     SayLocal("\xFA Configuration File not found! Refer to Documentation \xFA");
     if (!DoorState.HomeDir.empty()) SayLocal("\xFA Path: " + DoorState.HomeDir);
     Refuse();
   }
-  if (FileSizeOf(path, FileUse::kReadOnly) != kConfigSize) {
+  if (size != kConfigSize) {
     SayLocal("");
     SayLocal("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " +
              ProgramName + " v" + ProgramVersion + " \xFA");
     SayLocal("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
     Refuse();
   }
+  run.haveConfig = true;
+  DoorStateRecord& d = DoorState;
+  SetText(d.BbsName, Config.BbsName, kDoorNameLen);
+  SetText(d.SysopName, Config.SysopName, kDoorNameLen);
+  d.BulletinBase = BulletinBaseOf(Config.BulletinFile);
 }
 
-void ReadConfig() {
-  plat::DosFile file(plat::Pc().dos(), DoorState.HomeDir + ProgramName + ".Cfg",
-                     plat::DosFile::Mode::kReadOnly);
-  ConfigBytes bytes;
-  file.ReadExact(bytes.data(), bytes.size());
-  file.Close();
-  Config = ConfigRecord::FromBytes(bytes);
+void DoorDropFile(StartupRun& run) {
+  CallerChoice choice = LookAtDropFile(run.options);
+  if (!choice.refusal.empty()) {
+    for (const std::string& line : choice.refusal) SayLocal(line);
+    Refuse();
+  }
+  if (!choice.link.socketNote.empty()) SayLocal("\xFA " + choice.link.socketNote + " \xFA");
+  run.caller = std::move(choice);
 }
 
-void TakeDropFile(const CallerChoice& choice) {
-  DoorState.DropDir = choice.dropDir;
-  if (choice.refusal.empty()) return;
-  for (const std::string& line : choice.refusal) SayLocal(line);
-  Refuse();
+void DoorCaller(StartupRun& run) {
+  TakeCaller(run.caller->fields);
+  DoorState.SecurityLevel = LevelOf(run.caller->fields, Config.SysopSecurity);
+}
+
+void DoorLink(StartupRun& run) {
+  const CallerLink& link = run.caller->link;
+  plat::Pc().ReleaseStream(link.local, link.served.kind == plat::LinkKind::kStdio);
+  if (run.callerKnown) run.callerKnown(link);
 }
 
 // The BBS alias: the one the drop file carries itself, or that of the EXITINFO.BBS beside a
 // DORINFO file.
-void TakeBbsAlias(const CallerChoice& choice) {
+void DoorBbsAlias(StartupRun& run) {
+  const CallerChoice& choice = *run.caller;
   if (choice.fields.Alias) {
     if (choice.fields.Alias->empty()) return;
     SetText(DoorState.BbsAlias, WithoutControls(*choice.fields.Alias), kBbsAliasLen);
@@ -82,10 +139,9 @@ void TakeBbsAlias(const CallerChoice& choice) {
     return;
   }
   if (choice.file.format != DropFormat::kDorinfo) return;
-  std::string path = DoorState.DropDir + "ExitInfo.BBS";
-  int32_t size = FileSizeOf(path, FileUse::kReadOnly);
+  const int32_t size = ExitInfoSize();
   if (size == kExitInfoSize) {
-    SetText(DoorState.BbsAlias, WithoutControls(ReadExitInfoAlias(path)), kBbsAliasLen);
+    SetText(DoorState.BbsAlias, WithoutControls(ReadExitInfoAlias(ExitInfoPath())), kBbsAliasLen);
     DoorState.HaveExitInfo = true;
   } else if (size >= 0) {
     SayLocal("\xFA Exitinfo.BBS file is not in RemoteAccess 2.0x format \xFA ");
@@ -93,37 +149,36 @@ void TakeBbsAlias(const CallerChoice& choice) {
   }
 }
 
-void TakeConfig() {
-  ReadConfig();
+void DoorAliasList(StartupRun&) {
   DoorStateRecord& d = DoorState;
-  SetText(d.BbsName, Config.BbsName, kDoorNameLen);
-  SetText(d.SysopName, Config.SysopName, kDoorNameLen);
-  SetText(d.BulletinBase, BulletinBaseOf(Config.BulletinFile), kBulletinBaseLen);
+  if (!Config.CheckAlias) return;
+  // Without an alias.Cfg the check still runs, as with an empty one, so that a caller below
+  // sysop level cannot sign with the sysop's name.
+  d.AliasList =
+      FileExists(AliasListPath()) ? ReadAliasList(AliasListPath()) : std::vector<std::string>{""};
+  d.HaveAliasList = true;
 }
 
-void LoadLists() {
+void DoorLockedUsers(StartupRun&) {
   DoorStateRecord& d = DoorState;
-  std::string aliasPath = d.HomeDir + "alias.Cfg";
-  if (Config.CheckAlias) {
-    // Without an alias.Cfg the check still runs, as with an empty one, so that a caller below
-    // sysop level cannot sign with the sysop's name.
-    d.AliasList = FileExists(aliasPath) ? ReadAliasList(aliasPath) : std::vector<std::string>{""};
-    d.HaveAliasList = true;
-  }
   d.MayEnterNote = true;
-  std::string lockedPath = d.HomeDir + "NoNote.Cfg";
-  if (FileExists(lockedPath)) {
-    if (FileSizeOf(lockedPath, FileUse::kReadOnly) != kLockedUsersSize) {
-      SayLocal("\xFA The file NoNote.CFG has an invalid file size.");
-      SayLocal("\xFA It is either corrupt, or in an invalid format.");
-      SayLocal("");
-      Refuse();
-    }
-    if (IsLockedUser(lockedPath, d.FullName)) d.MayEnterNote = false;
+  const int32_t size = LockedUsersSize();
+  if (size < 0) return;
+  if (size != kLockedUsersSize) {
+    SayLocal("\xFA The file NoNote.CFG has an invalid file size.");
+    SayLocal("\xFA It is either corrupt, or in an invalid format.");
+    SayLocal("");
+    Refuse();
   }
+  if (IsLockedUser(LockedUsersPath(), d.FullName)) d.MayEnterNote = false;
 }
 
-void CheckCallerAndDatabase() {
+void DoorLog(StartupRun& run) {
+  StartLog();
+  if (!run.caller->link.socketNote.empty()) LogLine(": " + run.caller->link.socketNote);
+}
+
+void DoorAnsi(StartupRun&) {
   DoorStateRecord& d = DoorState;
   // Any mode but plain text is ANSI: a negative value from a damaged drop file must not reach
   // the driver as an emulation it does not know.
@@ -135,16 +190,16 @@ void CheckCallerAndDatabase() {
     if (d.PortNumber != 0) TellCaller({sorry});
     Refuse();
   }
-  if (!NoteDatabaseSizeValid()) {
-    SayLocal("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
-    SayLocal("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
-    Refuse();
-  }
 }
 
-constexpr int32_t kRateOfAnUnratedCaller = 38400;
+void DoorDatabase(StartupRun&) {
+  if (NoteDatabaseSizeValid()) return;
+  SayLocal("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
+  SayLocal("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
+  Refuse();
+}
 
-void OpenCallerLink() {
+void DoorOpenLink(StartupRun&) {
   DoorStateRecord& d = DoorState;
   // A caller on a COM port whose speed line gives no rate is still a remote caller: the driver
   // serves its link only with a rate, and with none it would neither show the caller anything
@@ -166,7 +221,11 @@ void OpenCallerLink() {
   s.CountTime = false;
 }
 
-void ReportSystem() {
+void DoorSysopWatch(StartupRun& run) {
+  OfferSysopWatch(run.caller->link, run.caller->fields.Node);
+}
+
+void DoorSystem(StartupRun&) {
   switch (DriverState.Multitasker) {
     case MtDesqview:
       WriteStyledLocal("\xFA DESQview Detected (Window " +
@@ -181,7 +240,10 @@ void ReportSystem() {
   ModemPause(300);
 }
 
-}  // namespace
+void DoorTitle(StartupRun&) {
+  StartCallerWaits();
+  ShowTitleScreen();
+}
 
 void TakeCaller(const DropFields& f) {
   DoorStateRecord& d = DoorState;
@@ -199,35 +261,7 @@ void TakeCaller(const DropFields& f) {
 }
 
 void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown) {
-  plat::DosDateTime now = plat::Pc().clock().Now();
-  plat::Pc().Randomize(static_cast<uint32_t>(
-      ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths));
-  DriverState.NoPauses = options.noPauses;
-  ShowBanner();
-
-  DoorStateRecord& d = DoorState;
-  SetText(d.LastMinute, TimeString24(), kLastMinuteLen);
-  d.EntryCount = 0;
-  d.HomeDir = HomeDirFrom(options.home ? options.home : plat::Pc().dos().GetEnv("QUVEL"));
-  d.DropDir.clear();
-
-  CheckConfigFile();
-  CallerChoice choice = ChooseCaller(options.args, options.link);
-  TakeDropFile(choice);
-  if (!choice.link.socketNote.empty()) SayLocal("\xFA " + choice.link.socketNote + " \xFA");
-  TakeCaller(choice.fields);
-  plat::Pc().ReleaseStream(choice.link.local, choice.link.served.kind == plat::LinkKind::kStdio);
-  if (callerKnown) callerKnown(choice.link);
-  TakeBbsAlias(choice);
-  TakeConfig();
-  d.SecurityLevel = LevelOf(choice.fields, Config.SysopSecurity);
-  LoadLists();
-  StartLog();
-  if (!choice.link.socketNote.empty()) LogLine(": " + choice.link.socketNote);
-  CheckCallerAndDatabase();
-  OpenCallerLink();
-  OfferSysopWatch(choice.link, choice.fields.Node);
-  ReportSystem();
-  StartCallerWaits();
-  ShowTitleScreen();
+  StartupRun run{options, callerKnown};
+  for (const StartupStep& step : StartupSteps())
+    if (step.door) step.door(run);
 }

@@ -10,6 +10,7 @@
 
 #include "door/door_link.h"
 #include "door/drop_files.h"
+#include "platform/link/caller_charset.h"
 #include "platform/link/link_spec.h"
 
 // What the command line tells the door.
@@ -19,6 +20,7 @@ struct DoorOptions {
   std::optional<plat::LinkSpec> link;  // --link: what serves a remote caller
   std::optional<std::string> home;     // --home: the home directory, in place of QUVEL
   bool noPauses = false;               // --no-pauses: the driver's NoPauses
+  std::optional<plat::CallerCharset> charset;  // --charset: the remote caller's character set
 };
 
 // Called once the drop file has told whether the caller sits at the local keyboard and, if not,

@@ -268,12 +268,23 @@ TEST(DoorStartup, ARemoteCallerWithoutARateIsServedThroughTheLink) {
             std::string::npos);
 }
 
-TEST(DoorStartup, BulletinBaseKeepsAPathWithoutExtension) {
-  DoorRun run;
-  run.config().BulletinFile = "C:\\BBS\\NEWS";
-  run.caller().DropCarrierWhen("Enter");
-  run.Run();
-  EXPECT_EQ(DoorState.BulletinBase, "C:\\BBS\\NEWS");
+// The stored BulletinFile is the base whole, however long: a cut path writes the bulletins
+// where the board never looks.
+TEST(DoorStartup, BulletinBaseIsTheWholeBulletinFileWithoutExtension) {
+  const std::string sixty = "/srv/bbs/" + std::string(46, 'n') + "/NEWS";
+  for (const auto& [bulletinFile, base] : std::vector<std::pair<std::string, std::string>>{
+           {"C:\\BBS\\NEWS", "C:\\BBS\\NEWS"},
+           {"/home/bbs/doors/brimlet/bulletins/NEWS", "/home/bbs/doors/brimlet/bulletins/NEWS"},
+           {sixty, sixty},
+           {"NEWS.TXT", "Brimlet"},
+           {"", "Brimlet"},
+       }) {
+    DoorRun run;
+    run.config().BulletinFile = bulletinFile;
+    run.caller().DropCarrierWhen("Enter");
+    run.Run();
+    EXPECT_EQ(DoorState.BulletinBase, base) << bulletinFile;
+  }
 }
 
 // Every DORINFO1.DEF as today's BBS packages write it starts the door.

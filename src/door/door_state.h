@@ -12,7 +12,7 @@
 
 // Declared lengths of the text fields.
 constexpr std::size_t kDoorNameLen = 60, kLastMinuteLen = 35, kBbsAliasLen = 35,
-                      kBulletinBaseLen = 35, kAliasEntryLen = 35;
+                      kAliasEntryLen = 35;
 constexpr std::size_t kMaxAliasEntries = 100;
 
 struct DoorStateRecord {
@@ -32,7 +32,7 @@ struct DoorStateRecord {
   bool HaveExitInfo = false;  // the BBS gave the alias
   std::string BbsName;        // 60: from the configuration
   std::string SysopName;      // 60: from the configuration
-  std::string BulletinBase;   // 35: BulletinFile of the configuration, or the product name
+  std::string BulletinBase;   // BulletinFile of the configuration whole, or the product name
   bool MayEnterNote = true;   // false for a caller in the locked-users file
   uint16_t EntryCount = 0;    // note entries started in this call (the menu's E)
 

@@ -30,7 +30,7 @@ std::optional<DropFields> ReadDoorSys(const std::string& path) {
   if (int node = std::atoi(TrimBlanks(lines[3]).c_str()); node > 0) f.Node = node;
   SplitRealName(lines[9], f.FirstName, f.LastName);
   f.Location = CutText(lines[10], kDoorNameLen);
-  f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines[14], path));
+  f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines, 15, path));
   f.MinutesLine = CutText(lines[18], kDropLineBytes);
   f.GraphicsMode = UpperCase(TrimBlanks(lines[19])) == "GR" ? 1 : 0;
   if (f.LinesFound >= kAliasLine) f.Alias = CutText(lines[kAliasLine - 1], kBbsAliasLen);

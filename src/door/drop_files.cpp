@@ -23,7 +23,9 @@ std::string CutText(const std::string& text, std::size_t max) { return text.subs
 
 // What follows the digits (a BBS package's remark, "1 ANSI") is skipped with the rest of the
 // line.
-int32_t ReadNumberLine(const std::string& line, const std::string& path) {
+int32_t ReadNumberLine(const std::vector<std::string>& lines, int lineNumber,
+                       const std::string& path) {
+  const std::string& line = lines.at(static_cast<std::size_t>(lineNumber - 1));
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   bool negative = false;
@@ -34,7 +36,9 @@ int32_t ReadNumberLine(const std::string& line, const std::string& path) {
     value = (value * 10 + static_cast<uint32_t>(line[i] - '0')) & 0xFFFF;
     ++i;
   }
-  if (i == digitsFrom) throw plat::RunError(kErrInvalidNumeric, path);
+  if (i == digitsFrom)
+    throw plat::RunError(kErrInvalidNumeric, path,
+                         "line " + std::to_string(lineNumber) + " is '" + line + "', not a number");
   return static_cast<int32_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
@@ -51,14 +55,19 @@ void SplitRealName(const std::string& name, std::string& first, std::string& las
   last = blank == std::string::npos ? "" : CutText(whole.substr(blank + 1), kDoorNameLen);
 }
 
-std::optional<std::string> FindDorinfo(const std::string& dropDir) {
+std::vector<std::string> DorinfoFiles(const std::string& dropDir) {
   plat::Dos& dos = plat::Pc().dos();
-  std::string standard = dropDir + "Dorinfo1.Def";
-  if (dos.FileExists(standard)) return standard;
   std::vector<std::string> found;
   for (const std::string& name : dos.Find(dropDir, "DORINFO?.DEF"))
     if (std::isalnum(static_cast<unsigned char>(name[7])) && dos.FileExists(dropDir + name))
       found.push_back(name);
+  return found;
+}
+
+std::optional<std::string> FindDorinfo(const std::string& dropDir) {
+  std::string standard = dropDir + "Dorinfo1.Def";
+  if (plat::Pc().dos().FileExists(standard)) return standard;
+  std::vector<std::string> found = DorinfoFiles(dropDir);
   if (found.size() != 1) return std::nullopt;
   return dropDir + found.front();
 }
@@ -79,8 +88,8 @@ std::optional<DropFields> ReadDorinfo(const std::string& path) {
   // One name written on both lines is the caller's first name alone, not "Ghost Ghost".
   if (!f.LastName.empty() && UpperCase(f.LastName) == UpperCase(f.FirstName)) f.LastName.clear();
   f.Location = CutText(lines[8], kDoorNameLen);
-  f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines[9], path));
-  f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines[10], path));
+  f.GraphicsMode = static_cast<int16_t>(ReadNumberLine(lines, 10, path));
+  f.SecurityLevel = static_cast<uint16_t>(ReadNumberLine(lines, 11, path));
   f.MinutesLine = CutText(lines[11], kMinutesLineLen);
   const std::size_t slash = path.find_last_of("/\\");
   const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);

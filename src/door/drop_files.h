@@ -57,6 +57,7 @@ struct DropFields {
   std::optional<plat::CallerCharset> Charset;  // the caller's character set, as the BBS says
   std::optional<std::string> OtherLink;        // a comm type the door serves only through --link
   std::optional<std::string> Unusable;         // why the door cannot start from the file, one line
+  std::optional<int> CommType;       // DOOR32.SYS line 1: 0 local, 1 serial, 2 telnet
 };
 
 // The security level of a caller whose drop file names a rank instead of a number: the sysop's
@@ -68,6 +69,8 @@ uint16_t LevelOf(const DropFields& fields, uint16_t sysopSecurity);
 // only DORINFOx.DEF there (x a digit or a letter, as BBS packages number their nodes); none
 // when there is neither or several.
 std::optional<std::string> FindDorinfo(const std::string& dropDir);
+// The names of the DORINFOx.DEF files in dropDir, as the directory spells them, sorted.
+std::vector<std::string> DorinfoFiles(const std::string& dropDir);
 
 // Reads the fields of a DORINFO file; LinesFound tells whether all 12 lines were there. None
 // when the file is missing or is not a regular file (a FIFO or a device in its place). A
@@ -107,9 +110,11 @@ std::string CutText(const std::string& text, std::size_t max);
 // text without the blanks at its start and end.
 std::string TrimBlanks(const std::string& text);
 // A number line as DORINFO1.DEF's graphics and security lines are read: leading blanks, an
-// optional sign and digits, whatever follows skipped; kept to 16 bits. A line that does not start
-// with a number is the run-time error "Invalid numeric format" on path.
-int32_t ReadNumberLine(const std::string& line, const std::string& path);
+// optional sign and digits, whatever follows skipped; kept to 16 bits. Line lineNumber (from 1)
+// of lines; one that does not start with a number is the run-time error "Invalid numeric
+// format" on path, its reason naming the line and what it holds.
+int32_t ReadNumberLine(const std::vector<std::string>& lines, int lineNumber,
+                       const std::string& path);
 // A real name split at its first blank into first and last name, each cut to 60 characters;
 // blanks around the name are not part of it.
 void SplitRealName(const std::string& name, std::string& first, std::string& last);

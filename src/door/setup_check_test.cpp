@@ -38,6 +38,7 @@ TEST(SetupCheck, AGoodSetUpIsServedAndSaysWhatItFound) {
            "DORINFO1.DEF (DORINFO1.DEF)",
            "\"John O'reilly\", security 100 (below the sysop's 64000), 45 minutes left, "
            "remote (COM1), ANSI",
+           "Character set:  CP437, the door's own bytes unchanged (the default: no --charset)",
            "Link:           standard input and output (the default)",
            "2 entries used",
            "0 of 23 slots used; the caller may leave notes",
@@ -55,6 +56,7 @@ TEST(SetupCheck, ADoor32SysNamedByTheDropParameterIsReadByItsFormat) {
   run.args() = {"/D:" + door32};
   EXPECT_EQ(run.RunWith(true, false, RunSetupCheck), 0) << run.Lines();
   for (const char* found : {"DOOR32.SYS (DOOR32.SYS)", "\"John O'reilly\", security 50",
+                            "left, remote (DOOR32.SYS comm type 0), no handle, ANSI",
                             "BBS alias:      \"Ghost\", from the drop file"}) {
     EXPECT_NE(run.Lines().find(found), std::string::npos) << found << "\n" << run.Lines();
   }
@@ -77,7 +79,8 @@ TEST(SetupCheck, SaysWhatTheDropFilesLinkAndLevelComeTo) {
        },
        {"Link:           the drop file says the caller is at this machine's keyboard; --link "
         "makes the caller a remote caller on it",
-        "Link:           standard input and output (--link)", "remote (COM1)"}},
+        "Link:           standard input and output (--link)",
+        "remote on the --link given (the drop file says local)"}},
       {"a socket that is not there",
        [](DoorRun& r) {
          std::string file = FileBytes(door_test::FixtureDir() + "/mystic/remote/door32.sys");
@@ -105,6 +108,105 @@ TEST(SetupCheck, SaysWhatTheDropFilesLinkAndLevelComeTo) {
       EXPECT_NE(run.Lines().find(found), std::string::npos) << found << "\n" << run.Lines();
   }
 }
+
+// --link=listen:127.0.0.1:2323.
+plat::LinkSpec AListener() {
+  plat::LinkSpec listen;
+  listen.kind = plat::LinkKind::kListen;
+  listen.host = "127.0.0.1";
+  listen.port = 2323;
+  return listen;
+}
+
+struct ServedCase {
+  const char* name;
+  std::function<void(DoorRun&)> setUp;
+  std::vector<std::string> lines;  // each found among the check's lines; "{home}" the home
+};
+
+void PrintTo(const ServedCase& c, std::ostream* os) { *os << c.name; }
+
+class SetupCheckServed : public testing::TestWithParam<ServedCase> {};
+
+TEST_P(SetupCheckServed, SaysWhatItFoundAndWhatTheDoorWillDo) {
+  const ServedCase& c = GetParam();
+  DoorRun run;
+  c.setUp(run);
+  EXPECT_EQ(run.RunWith(true, true, RunSetupCheck), 0) << run.Lines();
+  for (std::string line : c.lines) {
+    for (std::size_t at; (at = line.find("{home}")) != std::string::npos;)
+      line.replace(at, 6, run.home());
+    EXPECT_NE(run.Lines().find(line), std::string::npos) << line << "\n" << run.Lines();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SetupCheckServed,
+    testing::Values(
+        // The door reads its configuration only: one it may not write serves.
+        ServedCase{"AConfigurationThatIsReadOnly",
+                   [](DoorRun& r) { r.pc().dos().InjectDiskFault({"Brimlet.Cfg", true}); },
+                   {"Brimlet.Cfg:    {home}/Brimlet.Cfg, 461 bytes"}},
+        // Names as the file system spells them: UTF-8 shown as the characters they are, in
+        // the local screen's code page.
+        ServedCase{"AHomeWithAnAccentedName",
+                   [](DoorRun& r) {
+                     const std::string home = r.Home("Caf\xC3\xA9 Door");
+                     std::filesystem::create_directory(home);
+                     const ConfigBytes config = r.config().ToBytes();
+                     WriteFile(home + "/Brimlet.Cfg", std::string(config.begin(), config.end()));
+                     r.homeOption() = home;
+                   },
+                   {"Home directory: {home}/Caf\x82 Door (from --home)",
+                    "Brimlet.Cfg:    {home}/Caf\x82 Door/Brimlet.Cfg"}},
+        ServedCase{"BulletinsOfARelativeName",
+                   [](DoorRun& r) { r.config().BulletinFile = "News"; },
+                   {"Bulletins:      {home}/News.ans and {home}/News.asc, writable (\"News\" is "
+                    "relative to the current directory {home}, where the door is started)"}},
+        // The whole Bulletins File, however long.
+        ServedCase{"BulletinsOfALongFullPath",
+                   [](DoorRun& r) {
+                     std::filesystem::create_directory(r.Home("bulletins-of-the-board"));
+                     r.config().BulletinFile = r.home() + "/bulletins-of-the-board/NEWS";
+                   },
+                   {"Bulletins:      {home}/bulletins-of-the-board/NEWS.ans and "
+                    "{home}/bulletins-of-the-board/NEWS.asc, writable\r\n"}},
+        ServedCase{"BulletinsOfANameWithAnExtension",
+                   [](DoorRun& r) { r.config().BulletinFile = "NEWS.TXT"; },
+                   {"{home}/Brimlet.ans and {home}/Brimlet.asc, writable",
+                    "Bulletins File \"NEWS.TXT\" has a \".\" among its first 8 characters, so "
+                    "the product name is the base"}},
+        ServedCase{"UTF8ForTheCaller",
+                   [](DoorRun& r) { r.charsetOption() = plat::CallerCharset::kUtf8; },
+                   {"Character set:  UTF-8 (--charset=utf8): translated on the link both ways"}},
+        ServedCase{"BoardTranslation",
+                   [](DoorRun& r) { r.charsetOption() = plat::CallerCharset::kBoard; },
+                   {"Character set:  CP437 out, for the board to translate (--charset=board)"}},
+        ServedCase{"AutoOnALinkThatCannotAsk",
+                   [](DoorRun& r) { r.charsetOption() = plat::CallerCharset::kAuto; },
+                   {"Character set:  CP437 (--charset=auto): only a telnet client can be asked"}},
+        ServedCase{"AutoOnATelnetListener",
+                   [](DoorRun& r) {
+                     r.charsetOption() = plat::CallerCharset::kAuto;
+                     r.linkOption() = AListener();
+                   },
+                   {"Character set:  asked of the caller's telnet client (--charset=auto); CP437 "
+                    "when it does not say"}},
+        // A link given for a caller the drop file puts at the keyboard serves that caller.
+        ServedCase{"ALinkGivenForALocalCaller",
+                   [](DoorRun& r) {
+                     r.dorinfo().port = "COM0";
+                     r.linkOption() = AListener();
+                   },
+                   {"remote on the --link given (the drop file says local), ANSI",
+                    "Link:           the drop file says the caller is at this machine's keyboard; "
+                    "--link makes the caller a remote caller on it",
+                    "Link:           the first telnet client on 127.0.0.1:2323 (--link)"}},
+        ServedCase{"ALocalCaller", [](DoorRun& r) { r.dorinfo().port = "COM0"; },
+                   {"local, at this machine's keyboard, ANSI",
+                    "Link:           none: the caller sits at this machine's keyboard (COM0)",
+                    "Character set:  code page 437 on this machine's screen (a local caller)"}}),
+    [](const testing::TestParamInfo<ServedCase>& info) { return std::string(info.param.name); });
 
 // The times of every file and directory under dir (stat only: reading would move them).
 std::map<std::string, std::string> Times(const std::string& dir) {
@@ -167,7 +269,12 @@ TEST_P(SetupCheckProblems, EachIsTheFirstReasonOnTheLastLine) {
   EXPECT_EQ(run.RunWith(c.config, c.dorinfo, RunSetupCheck), 1) << run.Lines();
   const std::string last = LastLine(run.Lines());
   EXPECT_EQ(last.rfind("The door would not serve this caller. First reason: ", 0), 0u) << last;
-  EXPECT_NE(last.find(c.reason), std::string::npos) << last;
+  std::string reason = c.reason;
+  for (std::size_t at; (at = reason.find("{home}")) != std::string::npos;)
+    reason.replace(at, 6, run.home());
+  EXPECT_NE(last.find(reason), std::string::npos) << last;
+  // What to do is never to throw the sysop's data away.
+  EXPECT_EQ(run.Lines().find("delete"), std::string::npos) << run.Lines();
 }
 
 void WriteConfigBytes(DoorRun& run, std::size_t size) {
@@ -187,21 +294,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ProblemCase{"HomeMissing", [](DoorRun& r) { r.homeOption() = r.home() + "/nowhere"; },
                     "Home directory: "},
-        ProblemCase{"NoConfiguration", [](DoorRun&) {}, "Brimlet.Cfg: not found: run brimset",
-                    false},
+        ProblemCase{"NoConfiguration", [](DoorRun&) {},
+                    "Brimlet.Cfg: not found in {home}: run brimset there to make it", false},
         ProblemCase{"OldConfiguration", [](DoorRun& r) { WriteConfigBytes(r, 435); },
                     "435 bytes: the version 0.50 form; run brimconv", false},
         ProblemCase{"ConfigurationOfAnotherSize", [](DoorRun& r) { WriteConfigBytes(r, 460); },
                     "460 bytes: not a configuration of this version", false},
-        ProblemCase{"NoDropFile", [](DoorRun& r) { r.args() = {"/D:" + r.home() + "/empty"}; },
-                    "Drop file: "},
+        ProblemCase{"NoSuchDropDirectory",
+                    [](DoorRun& r) { r.args() = {"/D:" + r.home() + "/Empty"}; },
+                    "Drop file: /D:{home}/Empty: no such directory"},
+        ProblemCase{"NoDropFileInTheDirectory", [](DoorRun&) {},
+                    "Drop file: no drop file in {home}/drop: the door looks for DORINFO1.DEF (or "
+                    "the only DORINFOx.DEF), DOOR32.SYS and DOOR.SYS there",
+                    true, false},
+        ProblemCase{"TwoNumberedDorinfosAndNoFirst",
+                    [](DoorRun& r) {
+                      WriteFile(r.Drop("dorinfo3.def"), r.dorinfo().Text());
+                      WriteFile(r.Drop("DORINFO2.DEF"), r.dorinfo().Text());
+                    },
+                    "{home}/drop holds 2 DORINFOx.DEF files (DORINFO2.DEF, dorinfo3.def) and no "
+                    "DORINFO1.DEF: name one with /D:",
+                    true, false},
         ProblemCase{"DropFileCut",
-                    [](DoorRun& r) { WriteFile(r.Drop("DORINFO1.DEF"), "ONE\r\nTWO\r\n"); },
-                    "Drop file: ", true, false},
+                    [](DoorRun& r) { WriteFile(r.Drop("Dorinfo1.def"), "ONE\r\nTWO\r\n"); },
+                    "Drop file: {home}/drop/Dorinfo1.def is incomplete: it holds 2 lines; the "
+                    "door needs all 12",
+                    true, false},
         ProblemCase{"DropFileNumberThatIsNone", [](DoorRun& r) { r.dorinfo().security = "lots"; },
-                    "Runtime error 106"},
+                    "Drop file: {home}/drop/DORINFO1.DEF: line 11 is 'lots', not a number"},
         ProblemCase{"PlainTextCaller", [](DoorRun& r) { r.dorinfo().graphics = "0"; },
-                    "the door serves ANSI callers only"},
+                    "ANSI: the caller is plain text: the door serves ANSI callers only"},
         ProblemCase{"LockedUsersOfAnotherSize",
                     [](DoorRun& r) { WriteFile(r.Home("NoNote.Cfg"), std::string(7750, '\0')); },
                     "NoNote.Cfg: "},
@@ -209,11 +331,21 @@ INSTANTIATE_TEST_SUITE_P(
                     [](DoorRun& r) { std::filesystem::create_directory(r.Home("Brimlet.log")); },
                     "Log: "},
         ProblemCase{"DatabaseOfAnotherSize",
-                    [](DoorRun& r) { WriteFile(r.Home("BRIMLET.DAT"), std::string(4110, '\0')); },
-                    "not a whole number of notes"},
+                    [](DoorRun& r) { WriteFile(r.Home("brimlet.dat"), std::string(4110, '\0')); },
+                    "Note database: {home}/brimlet.dat, 4110 bytes: not a whole number of notes "
+                    "(4109 bytes each); move it aside"},
         ProblemCase{"LinkThatIsNoSocket", GiveALinkThatIsNoSocket, "Link: "},
+        // The database is opened for reading and writing, as the door opens it.
+        ProblemCase{"DatabaseThatIsReadOnly",
+                    [](DoorRun& r) {
+                      WriteFile(r.Home("BRIMLET.DAT"), std::string(4109, '\0'));
+                      r.pc().dos().InjectDiskFault({"BRIMLET.DAT", true});
+                    },
+                    ": Permission denied; make it readable and writable by the user the BBS "
+                    "runs doors as"},
         ProblemCase{"BulletinsNotWritable",
-                    [](DoorRun& r) { r.config().BulletinFile = "NOSUCHDIR/NEWS"; }, "Bulletins: "},
+                    [](DoorRun& r) { r.config().BulletinFile = "NOSUCHDIR/NEWS"; },
+                    "Bulletins: {home}/NOSUCHDIR/NEWS.ans cannot be written as user "},
         // Where several things are wrong, the reason is the one the door meets first.
         ProblemCase{"LockedUsersBeforeAPlainTextCaller",
                     [](DoorRun& r) {

@@ -148,6 +148,7 @@ class DoorRun {
 
   std::optional<plat::LinkSpec>& linkOption() { return linkOption_; }  // --link
   bool& noPausesOption() { return noPauses_; }                         // --no-pauses
+  std::optional<plat::CallerCharset>& charsetOption() { return charsetOption_; }  // --charset
 
   // Writes the configuration and the drop file (unless told not to), runs the door and
   // returns its exit code; a run-time error gives its DOS error number and its report.
@@ -169,6 +170,7 @@ class DoorRun {
       options.home = homeOption_;
       options.link = linkOption_;
       options.noPauses = noPauses_;
+      options.charset = charsetOption_;
       body(options);
     } catch (const plat::ProgramExit& e) {
       return e.code;
@@ -207,6 +209,7 @@ class DoorRun {
   std::optional<std::string> homeOption_;
   std::optional<plat::LinkSpec> linkOption_;
   bool noPauses_ = false;
+  std::optional<plat::CallerCharset> charsetOption_;
   std::string report_;
   StreamCapture lines_;
 };

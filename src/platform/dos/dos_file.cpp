@@ -28,9 +28,9 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
     case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) Fail(EISDIR);
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) FailOpening(EISDIR, mode);
   if (const DiskFault* fault = FaultOnMe(); fault && fault->readOnly && mode != Mode::kReadOnly)
-    Fail(EACCES);
+    FailOpening(EACCES, mode);
   fd_ = mode == Mode::kReadOnly ? OpenToRead(dos, path, flags) : ::open(path.c_str(), flags, 0666);
   if (fd_ < 0) {
     int err = errno;
@@ -40,7 +40,7 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
       std::string dir = path.substr(0, path.find_last_of('/'));
       if (!dir.empty() && stat(dir.c_str(), &st) != 0) err = ENOTDIR;
     }
-    Fail(err);
+    FailOpening(err, mode);
   }
   // Writes wait as they would on any file: a FIFO's reader takes the lines at its own pace.
   if (mode == Mode::kAppend) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
@@ -67,6 +67,11 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 }
 
 void DosFile::Fail(int err) const { throw RunError(DosErrorFromErrno(err), name_); }
+
+void DosFile::FailOpening(int err, Mode mode) const {
+  throw RunError(DosErrorFromErrno(err), name_, std::strerror(err),
+                 mode == Mode::kReadOnly ? FileAccess::kOpeningToRead : FileAccess::kOpeningToWrite);
+}
 
 DiskFault* DosFile::FaultOnMe() const {
   if (!faults_ || faults_->empty()) return nullptr;

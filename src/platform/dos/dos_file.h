@@ -54,6 +54,7 @@ class DosFile {
 
  private:
   [[noreturn]] void Fail(int err) const;
+  [[noreturn]] void FailOpening(int err, Mode mode) const;
   int fd_ = -1;
   std::string name_;
   // The faults of the Dos it was opened through (shared, so that they outlive it).

@@ -4,7 +4,8 @@
 
 namespace plat {
 
-RunError::RunError(int code, std::string file) : code_(code), file_(std::move(file)) {
+RunError::RunError(int code, std::string file, std::string reason, FileAccess access)
+    : code_(code), file_(std::move(file)), reason_(std::move(reason)), access_(access) {
   report_ = Report();
 }
 

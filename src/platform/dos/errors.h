@@ -25,11 +25,20 @@ enum DosError : int {
   kErrFileNotOpen = 103,
 };
 
+// What the program was doing with the file when the error came: what a sysop must put right
+// depends on it (a file the door only reads need not be writable).
+enum class FileAccess { kOther, kOpeningToRead, kOpeningToWrite };
+
 class RunError : public std::exception {
  public:
-  RunError(int code, std::string file);
+  // reason: why, in words a sysop can act on ("Permission denied", "line 11 is 'abc', not a
+  // number"); the report itself stays the DOS one.
+  RunError(int code, std::string file, std::string reason = {},
+           FileAccess access = FileAccess::kOther);
   int code() const { return code_; }
   const std::string& file() const { return file_; }
+  const std::string& reason() const { return reason_; }
+  FileAccess access() const { return access_; }
   // "Runtime error NNN: <what> (<file>)"
   std::string Report() const;
   const char* what() const noexcept override { return report_.c_str(); }
@@ -37,6 +46,8 @@ class RunError : public std::exception {
  private:
   int code_;
   std::string file_;
+  std::string reason_;
+  FileAccess access_;
   std::string report_;
 };
 

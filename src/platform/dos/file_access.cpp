@@ -1,6 +1,7 @@
 #include "platform/dos/file_access.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -68,6 +70,17 @@ bool CanReplace(const Dos& dos, std::string_view dosPath, std::string* why) {
   char target[PATH_MAX];
   if (realpath(path.c_str(), target) != nullptr) path = target;
   return DirectoryTakesFiles(path, why);
+}
+
+std::string ProcessUser() {
+  const uid_t uid = geteuid();
+  const std::string number = "uid " + std::to_string(uid);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  std::vector<char> buf(16384);
+  if (getpwuid_r(uid, &entry, buf.data(), buf.size(), &found) != 0 || found == nullptr)
+    return number;
+  return std::string(entry.pw_name) + " (" + number + ")";
 }
 
 bool CanUseDevice(const std::string& path, std::string* why) {

@@ -19,8 +19,9 @@ TextFileReader::TextFileReader(const Dos& dos, std::string_view dosPath, std::si
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   int fd = OpenToRead(dos, dos.Resolve(dosPath), O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return;
-    throw RunError(DosErrorFromErrno(errno), name_);
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return;
+    throw RunError(DosErrorFromErrno(err), name_, std::strerror(err), FileAccess::kOpeningToRead);
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
