@@ -1,6 +1,7 @@
 #include "platform/real_platform.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,15 @@ bool CallersStderr() {
 int HeadlessFd(const RealPlatformOptions& options) {
   if (!options.callerOnStdio) return options.headlessToStderr ? STDERR_FILENO : STDOUT_FILENO;
   return CallersStderr() ? -1 : STDERR_FILENO;
+}
+
+// Standard error is where a sysop put it to read the door's lines: a terminal or a file. A pipe or
+// a socket may lead anywhere, and a board that runs doors on standard input and output may pass
+// it on to the caller.
+bool StderrForTheSysop() {
+  struct stat st {};
+  if (fstat(STDERR_FILENO, &st) != 0) return false;
+  return S_ISREG(st.st_mode) || isatty(STDERR_FILENO);
 }
 
 // The local keyboard with a watching sysop's keys beside it: both are keys typed at the door's
@@ -109,6 +119,12 @@ void RealPlatform::ReleaseStream(bool callerIsLocal, bool callerOnStdio) {
     // The caller turned out to be elsewhere (a socket the drop file named): the terminal shows
     // the sysop's screen, as for a link named at the start.
     UseTerminal();
+  }
+  if (!callerIsLocal && callerOnStdio && options_.callerOnStdio && !StderrForTheSysop()) {
+    // The start-up lines and what follows them stay off a stream that may reach the caller; the
+    // system log has the call's lines.
+    output_.SetHeadlessFd(-1);
+    stderrIsCallers_ = true;
   }
   output_.Release();
 }

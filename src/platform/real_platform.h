@@ -21,7 +21,9 @@ struct RealPlatformOptions {
   bool callerOnStdio = false;
   // Where the lines of a headless screen go: false for standard output (BrimSet, BrimConv),
   // true for standard error (the door, whose standard output may be the caller). With the
-  // caller on stdio they go to standard error unless that is the caller's channel too.
+  // caller on stdio they go to standard error unless that is the caller's channel too, and from
+  // ReleaseStream() on only when it is a terminal or a regular file (a sysop's redirect): a pipe
+  // or socket there may lead to the caller, and the lines are dropped.
   bool headlessToStderr = false;
   // Hold local lines from the start until ReleaseStream().
   bool holdLines = false;

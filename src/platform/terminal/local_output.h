@@ -32,6 +32,9 @@ class LocalOutput : public StreamSink {
   void UseTerminal(int colours);
   bool OnTerminal() const { return place_ != Place::kHeadless; }
 
+  // Where a headless screen's lines go from now on, -1 for nowhere.
+  void SetHeadlessFd(int fd) { headlessFd_ = fd; }
+
   void Hold();
   // Shows the held lines where the output goes now.
   void Release();
