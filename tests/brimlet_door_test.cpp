@@ -83,11 +83,10 @@ TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
   EXPECT_EQ(door.ExitCode(), 0);
   EXPECT_NE(WithoutAnsi(door.Output()).find("Thank You For Using Brimlet v0.60 - "),
             std::string::npos);
-  // The sysop's lines went to the standard error stream, in UTF-8; none reached the caller.
-  EXPECT_NE(door.Errors().find("\xE2\x88\x99 Brimlet v0.60 - Note To All Users Door \xE2\x88\x99"),
-            std::string::npos)
-      << door.Errors();
-  EXPECT_NE(door.Errors().find("\xC2\xB7 No Multitasker Detected \xC2\xB7"), std::string::npos);
+  // None of the sysop's lines reached the caller, nor the standard error stream: a pipe there may
+  // lead to the caller too (a terminal or a file gets them, as start_lines_test shows).
+  EXPECT_EQ(door.Errors().find("Note To All Users Door"), std::string::npos) << door.Errors();
+  EXPECT_EQ(door.Errors().find("No Multitasker Detected"), std::string::npos);
   EXPECT_EQ(door.Output().find("Note To All Users Door"), std::string::npos);
   std::string log = Read("Brimlet.log");
   EXPECT_NE(log.find(": Ghost ran Brimlet\r\n"), std::string::npos) << log;

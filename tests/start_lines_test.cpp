@@ -2,7 +2,8 @@
 // standard error only when a sysop put it there to read them (a terminal or a file); a pipe or
 // a socket there (a board that passes it on to the caller) gets nothing once the drop file has
 // said who is calling, and a refused caller reads the refusal on the link. A refusal that comes
-// before the drop file is read still reaches standard error, whatever it is.
+// before the drop file is read, and a run-time error's report, still reach standard error,
+// whatever it is.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>

@@ -122,9 +122,9 @@ void RealPlatform::ReleaseStream(bool callerIsLocal, bool callerOnStdio) {
   }
   if (!callerIsLocal && callerOnStdio && options_.callerOnStdio && !StderrForTheSysop()) {
     // The start-up lines and what follows them stay off a stream that may reach the caller; the
-    // system log has the call's lines.
+    // system log has the call's lines. A run-time error's report still goes there, as it always
+    // has: it is the one word of why the door stopped.
     output_.SetHeadlessFd(-1);
-    stderrIsCallers_ = true;
   }
   output_.Release();
 }
