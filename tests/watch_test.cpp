@@ -21,8 +21,8 @@
 
 namespace {
 
-const std::string kF2 = "\x1BOQ", kF5 = "\x1B[15~", kF8 = "\x1B[19~", kF9 = "\x1B[20~",
-                  kF10 = "\x1B[21~";
+const std::string kF1 = "\x1BOP", kF2 = "\x1BOQ", kF5 = "\x1B[15~", kF8 = "\x1B[19~",
+                  kF9 = "\x1B[20~", kF10 = "\x1B[21~";
 
 // The door's socket lives in its home for these tests, whatever the runner's environment says.
 const std::string kNoRuntimeDir = "XDG_RUNTIME_DIR=";
@@ -134,6 +134,10 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   VtermSession watcher(25, 80);
   call.Watch(watcher);
   ASSERT_TRUE(watcher.WaitForText("Node1"));
+
+  // The help line names the sysop's keys.
+  watcher.Send(kF1);
+  ASSERT_TRUE(watcher.WaitForText("F9 hang up  F10 detach")) << watcher.Row(25);
 
   // The sysop's keys are the door's local keys: lower case "e" chooses the editor.
   watcher.Send("e");

@@ -6,8 +6,8 @@
 #include "door/door_paths.h"
 #include "driver/driver.h"
 #include "platform/dos/errors.h"
-#include "platform/terminal/keyboard.h"
 #include "platform/platform.h"
+#include "platform/terminal/keyboard.h"
 #include "platform/watch_client.h"
 #include "platform/watch_protocol.h"
 
@@ -52,14 +52,17 @@ class View {
   void DrawTimers();
   void Key(uint8_t key);
   void Command(uint8_t scan);
-  void Say(const std::string& text) {
+  // A line for the sysop over the status row's names; whole: over the timers too.
+  void Say(const std::string& text, bool whole = false) {
     message_ = text;
+    messageWhole_ = whole;
     messageUntil_ = Now() + kMessageMs;
   }
 
   std::unique_ptr<plat::WatchClient> client_;
   bool statusShown_ = true;
   std::string message_;
+  bool messageWhole_ = false;
   int64_t messageUntil_ = 0;
   int64_t statusAt_ = 0;  // when the last status came, for the idle count
   uint8_t armed_ = 0;     // F8 or F9 pressed once, awaiting the second press
@@ -114,7 +117,11 @@ void View::Draw() {
                       static_cast<uint8_t>(mem[at + 1]));
     }
   if (statusShown_) DrawStatusRow();
-  if (Now() < messageUntil_) DirectWrite(1, kStatusRow, PadRight(" " + message_, 80), 0x1F);
+  // The timers (from column 61) stay in sight under a line that is not the help.
+  if (Now() < messageUntil_) {
+    const std::size_t width = messageWhole_ || !statusShown_ ? 80 : 60;
+    DirectWrite(1, kStatusRow, PadRight((" " + message_).substr(0, width), width), 0x1F);
+  }
   const int row = client_->CursorRow() - shift;
   const bool shown = client_->CursorVisible() && row >= 1;
   screen.SetCursorShape(shown ? 6 : 0x20, 7);
@@ -123,7 +130,7 @@ void View::Draw() {
 
 void View::Command(uint8_t scan) {
   switch (scan) {
-    case plat::kScanF1: Say(kWatchKeysHelp); break;
+    case plat::kScanF1: Say(kWatchKeysHelp, true); break;
     case plat::kScanF1 + 1: statusShown_ = !statusShown_; break;
     case plat::kScanF1 + 4: client_->SendCommand(plat::kWatchMoreTime); break;
     case plat::kScanF1 + 5: client_->SendCommand(plat::kWatchLessTime); break;
@@ -159,7 +166,6 @@ void View::Run() {
     throw plat::ProgramExit{1, "brimlet --watch: watching a call needs a terminal."};
   DriverState = DriverStateRecord{};
   statusAt_ = Now();
-  Say(kWatchKeysHelp);
   for (;;) {
     if (!client_->Take()) break;
     if (client_->TakeStatusChanged()) statusAt_ = Now();
@@ -208,7 +214,10 @@ void RunWatchList(const std::optional<std::string>& home) {
   if (shown == 0) {
     screen.Write("No door is running from " + h + ".");
     screen.WriteLn();
+    return;
   }
+  screen.Write("brimlet --watch=NODE watches a call; F1 there shows the sysop's keys.");
+  screen.WriteLn();
 }
 
 void RunWatchView(const std::optional<std::string>& home, const std::string& node) {
