@@ -34,14 +34,16 @@ struct WatchedCall {
   DoorProcess door;
   std::unique_ptr<CallerEnd> caller;
 
-  WatchedCall() {
+  // boardKeepsSocket: the board holds its copy of the door's end, as a relay does, so that the
+  // caller's line drops only when the connection itself is shut down.
+  explicit WatchedCall(bool boardKeepsSocket = false) {
     WriteCurrentNote(home, "a note for the watcher");
     DoorStart start;
     start.link = "socket:3";
     start.fds = {{3, pair.door}};
     start.env = {kNoRuntimeDir};
     EXPECT_TRUE(door.Start(home, start));
-    pair.HandedOver();
+    if (!boardKeepsSocket) pair.HandedOver();
     caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
     EXPECT_TRUE(caller->WaitFor(kTitlePrompt)) << caller->Plain() << door.Err();
   }
@@ -128,7 +130,7 @@ int MinutesOnBar(const VtermSession& watcher) {
 }
 
 TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
-  WatchedCall call;
+  WatchedCall call(true);
   call.caller->Send("\r");
   ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
   VtermSession watcher(25, 80);
@@ -168,7 +170,8 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   EXPECT_EQ(locked.substr(337, 81), locked.substr(0, 81));  // every slot carries the banner
   EXPECT_EQ(locked[337 + 81], '\0');
 
-  // Hung up as on a lost carrier: the caller's line drops, nothing is stored.
+  // Hung up as on a lost carrier: the caller's line drops though the board keeps its socket,
+  // nothing is stored.
   const std::string database = call.home.Read("BRIMLET.DAT");
   watcher.Send(kF9);
   watcher.Send(kF9);

@@ -64,7 +64,7 @@ bool Platform::HangUpUnseen() {
 void Platform::HangUpBySysop() {
   if (!link_ || sysopHungUp_) return;
   link_->PurgeOutput();
-  link_->SetDtr(false);
+  link_->Disconnect();
   sysopHungUp_ = true;
 }
 

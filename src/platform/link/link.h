@@ -26,13 +26,16 @@ class Link {
   virtual void Transmit(std::string_view text) {  // 01h for each character
     for (char c : text) Transmit(static_cast<uint8_t>(c));
   }
-  virtual bool DataReady() = 0;              // 03h, AH bit 0
-  virtual bool Carrier() = 0;                // 03h, AL bit 7
-  virtual uint8_t Receive() = 0;             // 02h: call only when DataReady()
-  virtual void Drain() = 0;                  // 08h: wait until everything is sent
-  virtual void PurgeOutput() = 0;            // 09h
-  virtual void PurgeInput() = 0;             // 0Ah
-  virtual void SetDtr(bool raised) = 0;      // 06h
+  virtual bool DataReady() = 0;          // 03h, AH bit 0
+  virtual bool Carrier() = 0;            // 03h, AL bit 7
+  virtual uint8_t Receive() = 0;         // 02h: call only when DataReady()
+  virtual void Drain() = 0;              // 08h: wait until everything is sent
+  virtual void PurgeOutput() = 0;        // 09h
+  virtual void PurgeInput() = 0;         // 0Ah
+  virtual void SetDtr(bool raised) = 0;  // 06h
+  // The sysop hangs the caller up: the connection is dropped, also where lowering DTR leaves it
+  // to the board (a socket the board handed over: the board sees its caller's line go).
+  virtual void Disconnect() { SetDtr(false); }
   virtual FossilInfo Info() = 0;             // 1Bh
   virtual void Flush() = 0;                  // write out what is queued, without waiting long
   virtual int PollFd() const { return -1; }  // descriptor Idle() waits on for input, or -1

@@ -333,6 +333,12 @@ void FdLink::SetDtr(bool raised) {
   Lose();
 }
 
+void FdLink::Disconnect() {
+  if (lost_) return;
+  if (socket_ && !owned_ && inFd_ >= 0) shutdown(inFd_, SHUT_RDWR);
+  SetDtr(false);
+}
+
 // Only a connection the link opened itself is dropped: a socket the program was handed is the
 // board's relay to the caller, and the board decides what comes after the door.
 void FdLink::HangUp() {

@@ -74,6 +74,7 @@ class FdLink : public Link {
   void PurgeOutput() override { queue_.clear(); }
   void PurgeInput() override;
   void SetDtr(bool raised) override;
+  void Disconnect() override;
   FossilInfo Info() override { return {5, 0, ident_}; }
   void Flush() override;
   int PollFd() const override { return lost_ ? -1 : inFd_; }
