@@ -106,16 +106,23 @@ fuzz-build:
 check-layers:
 	@scripts/check-layers
 
-# The benchmark table (bench/), from a release build of its own; bench/results.json keeps a copy.
-# Not part of `make test`: it takes a few minutes, most of them doors waiting on purpose.
-# GCC 12 at -O2 and above warns falsely about std::string copies (-Wrestrict, GCC bug 105651).
+# The benchmark table (bench/), from a build of its own made as the default one, and the door of
+# the static build (BRIM_STATIC_DOOR) beside it for the start-up and memory figures;
+# bench/results.json keeps a copy. Not part of `make test`: it takes a few minutes, most of them
+# doors waiting on purpose.
 BENCH_BUILD ?= build-release
+BENCH_STATIC_BUILD ?= build-release-static
 BENCH_ARGS ?=
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-Wno-restrict"
+	cmake -S . -B $(BENCH_BUILD) -G Ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target brim_bench brimlet
-	$(BENCH_BUILD)/brim_bench --json=bench/results.json $(BENCH_ARGS)
+	cmake -S . -B $(BENCH_STATIC_BUILD) -G Ninja -DBRIM_STATIC_RUNTIME=ON -DBRIM_STATIC_LIBS=ON \
+	  -DBRIM_STATIC_DOOR=ON
+	cmake --build $(BENCH_STATIC_BUILD) -j $(JOBS) --target brimlet
+	BRIM_BENCH_STATIC_DOOR=$(BENCH_STATIC_BUILD)/brimlet \
+	  $(BENCH_BUILD)/brim_bench --json=bench/results.json $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BENCH_STATIC_BUILD) \
+	  $(PACKAGE_BUILD)

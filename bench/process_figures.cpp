@@ -13,11 +13,13 @@ void MeasureProcesses(Report& report, const ProcessOptions& options) {
   };
   signal(SIGPIPE, SIG_IGN);
   if (!DoorBuilt()) {
-    for (const char* g : {"idle", "output", "echo", "charset", "keys", "startup", "concurrency"})
+    for (const char* g :
+         {"idle", "output", "echo", "charset", "keys", "startup", "memory", "concurrency"})
       if (wanted(g)) Unavailable(report, g, "whole-process figures", DoorProgram() + " not built");
     return;
   }
   if (wanted("startup")) MeasureStartup(report);
+  if (wanted("memory")) MeasureMemory(report);
   if (wanted("output")) MeasureOutput(report);
   if (wanted("echo")) MeasureEcho(report);
   if (wanted("charset")) MeasureCharset(report);

@@ -34,6 +34,8 @@ void MeasureCharset(Report& report);
 // Link reads and writes per keystroke in the editor, a flood of keys on stdio beside a socket,
 // and the time from a hang-up to the door's end.
 void MeasureKeys(Report& report);
+// The proportional set size per door with 64 doors waiting at the menu at once.
+void MeasureMemory(Report& report);
 // Notes saved by 1, 4 and 16 doors on one home directory, and every record checked.
 void MeasureConcurrency(Report& report);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <optional>
 
@@ -14,9 +15,27 @@ std::string DoorProgram() {
   return other && *other ? other : std::string(BRIM_BUILD_DIR) + "/brimlet";
 }
 
-bool DoorBuilt() {
+namespace {
+
+bool Runnable(const std::string& program) {
   struct stat st {};
-  return stat(DoorProgram().c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+  return stat(program.c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+}
+
+}  // namespace
+
+bool DoorBuilt() { return Runnable(DoorProgram()); }
+
+std::string StaticDoorProgram() {
+  const char* program = std::getenv("BRIM_BENCH_STATIC_DOOR");
+  // Absolute, since the door is started in its home directory.
+  return program && Runnable(program) ? std::filesystem::absolute(program).string() : "";
+}
+
+std::vector<DoorBuild> DoorBuilds() {
+  std::vector<DoorBuild> builds = {{DoorProgram(), ""}};
+  if (!StaticDoorProgram().empty()) builds.push_back({StaticDoorProgram(), ", static build"});
+  return builds;
 }
 
 double Median(std::vector<double> v) {
@@ -40,13 +59,14 @@ int64_t ProcessCpuNs(pid_t pid) {
 }
 
 Session::Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites,
-                 const std::vector<std::string>& extraArgs) {
+                 const std::vector<std::string>& extraArgs, const std::string& program) {
   home = std::make_unique<BenchHome>(tag);
   home->WriteConfig();
   home->WriteDorinfo();
   if (notes > 0) home->WriteDatabase(notes);
-  door = std::make_unique<DoorProcess>(DoorProgram(), home->Dir(), home->DropDir(), mode,
-                                       home->Path("door-stderr.txt"), countWrites, extraArgs);
+  door = std::make_unique<DoorProcess>(program.empty() ? DoorProgram() : program, home->Dir(),
+                                       home->DropDir(), mode, home->Path("door-stderr.txt"),
+                                       countWrites, extraArgs);
 }
 
 bool EditorEcho::Open() {

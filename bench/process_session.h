@@ -20,6 +20,9 @@ namespace bench {
 // two builds side by side).
 std::string DoorProgram();
 bool DoorBuilt();
+// The door of the static build (BRIM_STATIC_DOOR) named in BRIM_BENCH_STATIC_DOOR, which the
+// start-up and memory figures set beside the default one; empty when none is named or built.
+std::string StaticDoorProgram();
 
 inline double Ms(int64_t ns) { return static_cast<double>(ns) / 1e6; }
 inline double Us(int64_t ns) { return static_cast<double>(ns) / 1e3; }
@@ -29,6 +32,14 @@ double Percentile(std::vector<double> v, double p);
 // A process's CPU time so far in nanoseconds, from its CPU-time clock; -1 when it cannot be read.
 int64_t ProcessCpuNs(pid_t pid);
 
+// A build of the door the start-up and memory figures measure, and what its rows are suffixed
+// with: the default one (""), then the static one where it is named.
+struct DoorBuild {
+  std::string program;
+  std::string suffix;
+};
+std::vector<DoorBuild> DoorBuilds();
+
 // One caller's session with a door of its own home directory.
 struct Session {
   std::unique_ptr<BenchHome> home;
@@ -36,8 +47,9 @@ struct Session {
   bool ok = true;
   std::string failure;
 
+  // The door is `program`, DoorProgram() when it is empty.
   Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites = true,
-          const std::vector<std::string>& extraArgs = {});
+          const std::vector<std::string>& extraArgs = {}, const std::string& program = "");
 
   // Waits for the text after `from`; a failure is kept for the table.
   bool Expect(const std::string& text, std::size_t from, int timeoutMs = 10000);
