@@ -35,9 +35,12 @@ TEST(DoorPreload, TheDoorsClockIsTheOnePreloadedLibfaketimeGives) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string asanOptions = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
   // The fake clock starts at that moment and runs on; the door's waits keep the real one.
-  std::vector<std::string> env = {"QUVEL=" + home.dir, "TZ=UTC", "LD_PRELOAD=" + library,
+  std::vector<std::string> env = {"QUVEL=" + home.dir,
+                                  "TZ=UTC",
+                                  "LD_PRELOAD=" + library,
                                   "FAKETIME=@2031-05-04 21:43:00",
-                                  "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=" + asanOptions};
+                                  "FAKETIME_DONT_FAKE_MONOTONIC=1",
+                                  "ASAN_OPTIONS=" + asanOptions};
   PipeRunner door(BuiltProgram("brimlet"), home.dir, {"/D:" + home.drop}, env);
   ASSERT_TRUE(door.WaitFor("To Continue:")) << door.Screen() << door.Errors();
   door.Type("\r");
