@@ -50,7 +50,7 @@ class SetupCheckE2e : public ::testing::Test {
   ProcessResult Check(const std::vector<std::string>& extra, std::optional<uid_t> user = {}) {
     ProcessOptions options;
     options.runAsUser = user;
-    options.workDir = home_;
+    options.workDir = workDir_;
     options.args = {"--check", "--home=" + home_, "/D:" + home_ + "/node1"};
     options.args.insert(options.args.end(), extra.begin(), extra.end());
     return RunProcess(BuiltProgram("brimlet"), options);
@@ -58,6 +58,7 @@ class SetupCheckE2e : public ::testing::Test {
 
   TempDir tmp_{"brim_setup_check_e2e_"};
   std::string home_ = tmp_.Path();
+  std::string workDir_ = home_;
 };
 
 TEST_F(SetupCheckE2e, AGoodSetUpIsServedWithoutAListenerOpenedOrAFileWritten) {
@@ -102,6 +103,22 @@ TEST_F(SetupCheckE2e, AConfigurationIsReadAsTheDoorReadsIt) {
        {"First reason: Brimlet.Cfg: " + config + " cannot be read" + whose,
         std::string(": Permission denied; make it readable by the user the BBS runs doors as\n")})
     EXPECT_NE(unreadable.out.find(said), std::string::npos) << said << "\n" << unreadable.out;
+}
+
+// A home the door's user may not look into is said as such, not as a missing configuration.
+TEST_F(SetupCheckE2e, AHomeThatCannotBeReadIsSaidAsSuch) {
+  WriteConfig();
+  const std::optional<uid_t> user = BoundUser();
+  workDir_ = "/";  // a directory the check may enter
+  chmod(home_.c_str(), 0);
+  ProcessResult result = Check({}, user);
+  chmod(home_.c_str(), 0700);
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  const std::string whose = user ? " as user nobody (uid 65534)" : " as user ";
+  for (const std::string& said :
+       {"First reason: Home directory: " + home_ + " (from --home) cannot be read" + whose,
+        std::string(": Permission denied; make it readable by the user the BBS runs doors as\n")})
+    EXPECT_NE(result.out.find(said), std::string::npos) << said << "\n" << result.out;
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ std::string WhatToDo(const plat::RunError& error) {
   return error.Report();
 }
 
+std::string CannotLookIn(const std::string& shownPath, const std::string& why) {
+  return shownPath + " cannot be read as user " + plat::ProcessUser() + ": " + why +
+         "; make it readable by the user the BBS runs doors as";
+}
+
 std::string CannotWrite(const std::string& shownPath, const std::string& why) {
   return shownPath + " cannot be written as user " + plat::ProcessUser() + ": " + why +
          "; make it writable by the user the BBS runs doors as";

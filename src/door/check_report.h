@@ -43,5 +43,8 @@ std::string ShownText(const std::string& utf8);
 // runs doors as", "line 11 is 'abc', not a number".
 std::string WhatToDo(const plat::RunError& error);
 
+// Why a directory the door looks in cannot be read (CanLookIn's why), and what to do.
+std::string CannotLookIn(const std::string& shownPath, const std::string& why);
+
 // Why a file the door writes cannot be written (CanWrite's why), and what to do.
 std::string CannotWrite(const std::string& shownPath, const std::string& why);

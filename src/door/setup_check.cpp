@@ -95,6 +95,8 @@ std::string NoDropFileText(const StartupRun& run) {
   }
   if (!dir.empty() && !TheDos().DirExists(dir))
     return "/D:" + ShownText(*given) + ": no such directory";
+  if (std::string why; !plat::CanLookIn(TheDos(), dir.empty() ? "." : dir, &why))
+    return CannotLookIn(ShownDir(dir.empty() ? "." : dir, *given), why);
   const std::vector<std::string> dorinfos = DorinfoFiles(dir);
   const std::string shown = ShownDir(dir.empty() ? "." : dir, *given);
   if (dorinfos.size() > 1) {
@@ -177,6 +179,11 @@ void CheckHome(StartupRun& run, CheckReport& report) {
   if (!TheDos().DirExists(home)) {
     report.Stops(ShownText(*given) + " (from " + from + ") does not exist: give " + from +
                  " the directory that holds Brimlet.Cfg");
+    return;
+  }
+  std::string why;
+  if (!plat::CanLookIn(TheDos(), home, &why)) {
+    report.Stops(CannotLookIn(OnDisk(home) + " (from " + from + ")", why));
     return;
   }
   report.Say(OnDisk(home) + " (from " + from + ")");

@@ -72,6 +72,13 @@ bool CanReplace(const Dos& dos, std::string_view dosPath, std::string* why) {
   return DirectoryTakesFiles(path, why);
 }
 
+bool CanLookIn(const Dos& dos, std::string_view dosDir, std::string* why) {
+  const std::string path = dos.Resolve(dosDir);
+  if (access(path.c_str(), R_OK | X_OK) == 0) return true;
+  *why = std::strerror(errno);
+  return false;
+}
+
 std::string ProcessUser() {
   const uid_t uid = geteuid();
   const std::string number = "uid " + std::to_string(uid);

@@ -24,6 +24,10 @@ bool CanWrite(const Dos& dos, std::string_view dosPath, std::string* why);
 // file a symbolic link leads to) exists and may be written. *why says why not.
 bool CanReplace(const Dos& dos, std::string_view dosPath, std::string* why);
 
+// Whether this process may list and enter the directory a DOS path names (an existing one); when
+// not, *why says why ("Permission denied").
+bool CanLookIn(const Dos& dos, std::string_view dosDir, std::string* why);
+
 // The user this process runs as, for a line that says whose rights a file lacks: "nobody (uid
 // 65534)", or "uid 1234" when the user has no name.
 std::string ProcessUser();
