@@ -83,6 +83,16 @@ TEST_F(SetupCheckE2e, ASetUpThatWouldNotServeEndsWithTheFirstReason) {
       << result.out;
 }
 
+// The last line names what cannot be read, whose rights it lacks and what to do.
+void ExpectCannotBeRead(const std::string& out, const std::string& what,
+                        std::optional<uid_t> user) {
+  const std::string whose = user ? " as user nobody (uid 65534)" : " as user ";
+  for (const std::string& said :
+       {"First reason: " + what + " cannot be read" + whose,
+        std::string(": Permission denied; make it readable by the user the BBS runs doors as\n")})
+    EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
+}
+
 // The check opens each file as the door does: a configuration the door's user may only read
 // serves, one it may not read is said as such, with what to do.
 TEST_F(SetupCheckE2e, AConfigurationIsReadAsTheDoorReadsIt) {
@@ -98,11 +108,7 @@ TEST_F(SetupCheckE2e, AConfigurationIsReadAsTheDoorReadsIt) {
   ProcessResult unreadable = Check({}, user);
   chmod(config.c_str(), 0644);
   EXPECT_EQ(unreadable.exitCode, 1) << unreadable.out << unreadable.err;
-  const std::string whose = user ? " as user nobody (uid 65534)" : " as user ";
-  for (const std::string& said :
-       {"First reason: Brimlet.Cfg: " + config + " cannot be read" + whose,
-        std::string(": Permission denied; make it readable by the user the BBS runs doors as\n")})
-    EXPECT_NE(unreadable.out.find(said), std::string::npos) << said << "\n" << unreadable.out;
+  ExpectCannotBeRead(unreadable.out, "Brimlet.Cfg: " + config, user);
 }
 
 // A home the door's user may not look into is said as such, not as a missing configuration.
@@ -114,11 +120,7 @@ TEST_F(SetupCheckE2e, AHomeThatCannotBeReadIsSaidAsSuch) {
   ProcessResult result = Check({}, user);
   chmod(home_.c_str(), 0700);
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  const std::string whose = user ? " as user nobody (uid 65534)" : " as user ";
-  for (const std::string& said :
-       {"First reason: Home directory: " + home_ + " (from --home) cannot be read" + whose,
-        std::string(": Permission denied; make it readable by the user the BBS runs doors as\n")})
-    EXPECT_NE(result.out.find(said), std::string::npos) << said << "\n" << result.out;
+  ExpectCannotBeRead(result.out, "Home directory: " + home_ + " (from --home)", user);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ std::string LastLine(const std::string& lines) {
   return text.substr(text.find_last_of('\n') + 1);
 }
 
+// text with every "{home}" replaced by the home directory.
+std::string WithHome(std::string text, const std::string& home) {
+  for (std::size_t at; (at = text.find("{home}")) != std::string::npos;) text.replace(at, 6, home);
+  return text;
+}
+
 TEST(SetupCheck, AGoodSetUpIsServedAndSaysWhatItFound) {
   DoorRun run;
   run.dorinfo().first = "JOHN";
@@ -133,10 +139,9 @@ TEST_P(SetupCheckServed, SaysWhatItFoundAndWhatTheDoorWillDo) {
   DoorRun run;
   c.setUp(run);
   EXPECT_EQ(run.RunWith(true, true, RunSetupCheck), 0) << run.Lines();
-  for (std::string line : c.lines) {
-    for (std::size_t at; (at = line.find("{home}")) != std::string::npos;)
-      line.replace(at, 6, run.home());
-    EXPECT_NE(run.Lines().find(line), std::string::npos) << line << "\n" << run.Lines();
+  for (const std::string& line : c.lines) {
+    const std::string said = WithHome(line, run.home());
+    EXPECT_NE(run.Lines().find(said), std::string::npos) << said << "\n" << run.Lines();
   }
 }
 
@@ -269,9 +274,7 @@ TEST_P(SetupCheckProblems, EachIsTheFirstReasonOnTheLastLine) {
   EXPECT_EQ(run.RunWith(c.config, c.dorinfo, RunSetupCheck), 1) << run.Lines();
   const std::string last = LastLine(run.Lines());
   EXPECT_EQ(last.rfind("The door would not serve this caller. First reason: ", 0), 0u) << last;
-  std::string reason = c.reason;
-  for (std::size_t at; (at = reason.find("{home}")) != std::string::npos;)
-    reason.replace(at, 6, run.home());
+  const std::string reason = WithHome(c.reason, run.home());
   EXPECT_NE(last.find(reason), std::string::npos) << last;
   // What to do is never to throw the sysop's data away.
   EXPECT_EQ(run.Lines().find("delete"), std::string::npos) << run.Lines();
