@@ -98,6 +98,63 @@ TEST(DoorDropSocket, LogOffLeavesTheSocketToTheBoard) {
   EXPECT_TRUE(caller.WaitForBytes("back at the BBS"));
 }
 
+// BBSDEV.DRP, found through BBSDEV_DRP, names the socket on line 3 and a UTF-8 caller on line 12:
+// the door serves the socket in UTF-8 with no --link and no --charset, and leaves the socket to
+// the board at Quit.
+TEST(DoorDropSocket, ServesTheSocketAndCharacterSetABbsdevDrpNames) {
+  DoorHome home;
+  SocketPair socket;
+  ASSERT_GE(socket.caller, 0);
+  DoorStart start;
+  start.drop = DropWith(home, "enigma/bbsdev-socket/BBSDEV.DRP");
+  start.env = {"BBSDEV_DRP=" + start.drop + "/BBSDEV.DRP"};
+  start.fds = {{9, socket.door}};  // the descriptor the fixture names
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, start));
+  CallerEnd caller(socket.caller, socket.caller);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  EXPECT_NE(caller.All().find("\xE2\x94\x80"), std::string::npos);  // the rules' "─" in UTF-8
+  EXPECT_EQ(caller.All().find("\xC4"), std::string::npos);          // never as CP437
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  EXPECT_NE(home.Log().find(": Ghost exited Brimlet"), std::string::npos) << home.Log();
+  ASSERT_EQ(send(socket.door, "back at the BBS", 15, MSG_NOSIGNAL), 15);
+  EXPECT_TRUE(caller.WaitForBytes("back at the BBS"));
+}
+
+// ENiGMA's files since 2026-09 call a caller on the door's standard I/O local: with --link=stdio
+// the door serves that caller there, whichever of the three files it reads.
+TEST(DoorDropSocket, ACallerTheDropFileCallsLocalIsServedOnTheLinkGiven) {
+  for (const char* file : {"DORINFO1.DEF", "door32.sys", "DOOR.SYS"}) {
+    SCOPED_TRACE(file);
+    DoorHome home;
+    int toDoor[2], fromDoor[2];
+    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+    DoorStart start;
+    start.drop = DropWith(home, std::string("enigma/remote-stdio-2026-09/") + file);
+    start.link = "stdio";
+    start.extraArgs = {"--no-pauses"};  // three calls in a row
+    start.fds = {{0, toDoor[0]}, {1, fromDoor[1]}};
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(home, start));
+    close(toDoor[0]);
+    close(fromDoor[1]);
+    CallerEnd caller(fromDoor[0], toDoor[1]);
+    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+    caller.Send("\r");
+    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+    caller.Send("Q");
+    EXPECT_TRUE(caller.WaitFor(kFarewell));
+    EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+    close(fromDoor[0]);
+    close(toDoor[1]);
+  }
+}
+
 // Without a socket to take (ENiGMA's DOOR32.SYS names none; the descriptor WWIV's names is a
 // pipe here) the caller is on standard input and output, as with any door on standard I/O.
 TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
