@@ -4,13 +4,6 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 
-std::string BulletinBaseOf(const std::string& bulletinFile) {
-  // Taken whole: a full path on Linux is often longer than a DOS name, and a cut one writes the
-  // bulletins where the board never shows them.
-  bool hasExtension = bulletinFile.substr(0, 8).find('.') != std::string::npos;
-  return bulletinFile.empty() || hasExtension ? ProgramName : bulletinFile;
-}
-
 std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
   std::optional<std::string> drop;
   for (const std::string& arg : args) {

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/bulletin_base.h"
 #include "common/home_dir.h"
-
-// The base name of the bulletin files from the configuration's BulletinFile: all of it, or the
-// product name when that is empty or has a "." among its first 8 characters.
-std::string BulletinBaseOf(const std::string& bulletinFile);
 
 // The drop-directory parameter: the last parameter that starts with "/" or "-" followed by
 // "D:" (in any case); all the characters after its "D:", upper-cased. None when no
