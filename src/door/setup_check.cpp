@@ -137,12 +137,20 @@ std::string CallerKindText(const CallerChoice& choice) {
   const DropFields& f = choice.fields;
   if (choice.link.localInFile) return "remote on the --link given (the drop file says local)";
   if (DoorState.PortNumber == 0) return "local, at this machine's keyboard";
+  if (choice.file.format == DropFormat::kBbsdev) {
+    if (f.SocketHandle)
+      return "remote, on the socket " + std::to_string(*f.SocketHandle) +
+             " the drop file names (BBSDEV.DRP comm type socket)";
+    if (f.OtherLink) return "remote (BBSDEV.DRP comm type " + *f.OtherLink + ")";
+    return "remote, on standard input and output (BBSDEV.DRP comm type stdio)";
+  }
   if (choice.file.format != DropFormat::kDoor32)
     return "remote (COM" + std::to_string(DoorState.PortNumber) + ")";
   const int type = f.CommType.value_or(-1);
   const std::string handle = f.SocketHandle ? std::to_string(*f.SocketHandle) : "";
   const std::string source = " (DOOR32.SYS comm type " + std::to_string(type) + ")";
-  if (type == 2 && !handle.empty()) return "remote, a telnet caller on socket " + handle + source;
+  if (type == 2 && !handle.empty())
+    return "remote, a telnet caller on the socket " + handle + " the drop file names" + source;
   if (type == 1) return "remote, a serial caller" + source;
   return "remote" + source + (handle.empty() ? ", no handle" : ", handle " + handle);
 }

@@ -164,6 +164,21 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"Home directory: {home}/Caf\x82 Door (from --home)",
                     "Brimlet.Cfg:    {home}/Caf\x82 Door/Brimlet.Cfg"}},
+        // A caller by the kind of link the drop file names, never as a COM port it has not.
+        ServedCase{"ASocketCallerOfDoor32Sys",
+                   [](DoorRun& r) {
+                     WriteFile(r.Drop("door32.sys"),
+                               FileBytes(door_test::FixtureDir() + "/mystic/remote/door32.sys"));
+                     r.args() = {"/D:" + r.Drop("door32.sys")};
+                   },
+                   {"remote, a telnet caller on the socket 0 the drop file names (DOOR32.SYS "
+                    "comm type 2)"}},
+        ServedCase{"ASocketCallerOfBbsdevDrp",
+                   [](DoorRun& r) {
+                     r.pc().dos().SetEnv("BBSDEV_DRP", door_test::FixtureDir() +
+                                                           "/enigma/bbsdev-socket/BBSDEV.DRP");
+                   },
+                   {"remote, on the socket 9 the drop file names (BBSDEV.DRP comm type socket)"}},
         ServedCase{"BulletinsOfARelativeName",
                    [](DoorRun& r) { r.config().BulletinFile = "News"; },
                    {"Bulletins:      {home}/News.ans and {home}/News.asc, writable (\"News\" is "
