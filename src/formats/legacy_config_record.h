@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/config_record.h"
 #include "formats/record_bytes.h"
 #include "formats/record_fields.h"
 
@@ -66,79 +67,54 @@ inline constexpr RecordField LineType{427, 6};
 inline constexpr RecordField SysopSecurity{433, 2};
 }  // namespace legacy_config_layout
 
-struct LegacyConfigRecord {
-  std::string FileBanner;  // 80 characters
-  uint8_t BannerStop = 0;
-  std::string BbsName;       // 60
-  std::string SysopName;     // 60
-  std::string BulletinFile;  // 60
-  std::string DatabaseFile;  // 60
-  std::string CrString;      // 10
-  std::string HeaderText;    // 70
-  uint8_t PickAlias = 0;
-  uint8_t GetRaAlias = 0;
-  uint8_t DefinedEmotion = 0;
-  uint8_t PipeCodes = 0;
-  uint8_t NoteCensoring = 0;
-  uint8_t RandomExpressions = 0;
-  uint8_t AllowDisconnect = 0;
-  uint8_t CheckAlias = 0;
-  uint8_t CtrlCodesAllowed = 0;
-  uint8_t UseEnterPrompt = 0;
-  uint8_t ColorLinesDark = 0;
-  uint8_t ColorLinesLight = 0;
-  uint8_t ColorHeaderText = 0;
-  uint8_t ColorHeaderBackground = 0;
-  uint8_t ColorMessageText = 0;
-  uint8_t ColorUserName = 0;
-  uint8_t ColorClock = 0;
-  uint8_t ColorDate = 0;
-  uint8_t ColorBlocks = 0;
-  uint8_t Reserved = 0;
-  std::string LineType = std::string(6, '\0');  // 6 characters
-  uint16_t SysopSecurity = 0;
-
+// ConfigRecord's members, read and written through the version 0.50 field list below: a field
+// both versions have is declared once, in ConfigRecord, and the fields added since keep their
+// initial values.
+struct LegacyConfigRecord : ConfigRecord {
+  // The 0.50 image the record was read from, in place of ConfigRecord's.
   LegacyConfigBytes raw{};
 
   static LegacyConfigRecord FromBytes(const LegacyConfigBytes& bytes);
   LegacyConfigBytes ToBytes() const;
 };
 
-// The one list of the record's fields: FromBytes and ToBytes go through it.
+// The second field list over ConfigRecord's members, the one of version 0.50: FromBytes and
+// ToBytes go through it.
 namespace legacy_config_fields {
 namespace L = legacy_config_layout;
-inline constexpr std::array<FieldOf<LegacyConfigRecord>, 30> kFields{
-    {BannerField(L::FileBanner, &LegacyConfigRecord::FileBanner),
-     ByteField(L::BannerStop, &LegacyConfigRecord::BannerStop),
-     StringField(L::BbsName, &LegacyConfigRecord::BbsName),
-     StringField(L::SysopName, &LegacyConfigRecord::SysopName),
-     StringField(L::BulletinFile, &LegacyConfigRecord::BulletinFile),
-     StringField(L::DatabaseFile, &LegacyConfigRecord::DatabaseFile),
-     StringField(L::CrString, &LegacyConfigRecord::CrString),
-     StringField(L::HeaderText, &LegacyConfigRecord::HeaderText),
-     ByteField(L::PickAlias, &LegacyConfigRecord::PickAlias),
-     ByteField(L::GetRaAlias, &LegacyConfigRecord::GetRaAlias),
-     ByteField(L::DefinedEmotion, &LegacyConfigRecord::DefinedEmotion),
-     ByteField(L::PipeCodes, &LegacyConfigRecord::PipeCodes),
-     ByteField(L::NoteCensoring, &LegacyConfigRecord::NoteCensoring),
-     ByteField(L::RandomExpressions, &LegacyConfigRecord::RandomExpressions),
-     ByteField(L::AllowDisconnect, &LegacyConfigRecord::AllowDisconnect),
-     ByteField(L::CheckAlias, &LegacyConfigRecord::CheckAlias),
-     ByteField(L::CtrlCodesAllowed, &LegacyConfigRecord::CtrlCodesAllowed),
-     ByteField(L::UseEnterPrompt, &LegacyConfigRecord::UseEnterPrompt),
-     ByteField(L::ColorLinesDark, &LegacyConfigRecord::ColorLinesDark),
-     ByteField(L::ColorLinesLight, &LegacyConfigRecord::ColorLinesLight),
-     ByteField(L::ColorHeaderText, &LegacyConfigRecord::ColorHeaderText),
-     ByteField(L::ColorHeaderBackground, &LegacyConfigRecord::ColorHeaderBackground),
-     ByteField(L::ColorMessageText, &LegacyConfigRecord::ColorMessageText),
-     ByteField(L::ColorUserName, &LegacyConfigRecord::ColorUserName),
-     ByteField(L::ColorClock, &LegacyConfigRecord::ColorClock),
-     ByteField(L::ColorDate, &LegacyConfigRecord::ColorDate),
-     ByteField(L::ColorBlocks, &LegacyConfigRecord::ColorBlocks),
-     ByteField(L::Reserved, &LegacyConfigRecord::Reserved),
+using R = LegacyConfigRecord;
+inline constexpr std::array<FieldOf<R>, 30> kFields{
+    {BannerField<R>(L::FileBanner, &R::FileBanner),
+     ByteField<R>(L::BannerStop, &R::BannerStop),
+     StringField<R>(L::BbsName, &R::BbsName),
+     StringField<R>(L::SysopName, &R::SysopName),
+     StringField<R>(L::BulletinFile, &R::BulletinFile),
+     StringField<R>(L::DatabaseFile, &R::DatabaseFile),
+     StringField<R>(L::CrString, &R::CrString),
+     StringField<R>(L::HeaderText, &R::HeaderText),
+     ByteField<R>(L::PickAlias, &R::PickAlias),
+     ByteField<R>(L::GetRaAlias, &R::GetRaAlias),
+     ByteField<R>(L::DefinedEmotion, &R::DefinedEmotion),
+     ByteField<R>(L::PipeCodes, &R::PipeCodes),
+     ByteField<R>(L::NoteCensoring, &R::NoteCensoring),
+     ByteField<R>(L::RandomExpressions, &R::RandomExpressions),
+     ByteField<R>(L::AllowDisconnect, &R::AllowDisconnect),
+     ByteField<R>(L::CheckAlias, &R::CheckAlias),
+     ByteField<R>(L::CtrlCodesAllowed, &R::CtrlCodesAllowed),
+     ByteField<R>(L::UseEnterPrompt, &R::UseEnterPrompt),
+     ByteField<R>(L::ColorLinesDark, &R::ColorLinesDark),
+     ByteField<R>(L::ColorLinesLight, &R::ColorLinesLight),
+     ByteField<R>(L::ColorHeaderText, &R::ColorHeaderText),
+     ByteField<R>(L::ColorHeaderBackground, &R::ColorHeaderBackground),
+     ByteField<R>(L::ColorMessageText, &R::ColorMessageText),
+     ByteField<R>(L::ColorUserName, &R::ColorUserName),
+     ByteField<R>(L::ColorClock, &R::ColorClock),
+     ByteField<R>(L::ColorDate, &R::ColorDate),
+     ByteField<R>(L::ColorBlocks, &R::ColorBlocks),
+     ByteField<R>(L::Reserved, &R::Reserved),
      // A short value keeps the bytes already there: the border set is always six characters.
-     CharsOverField(L::LineType, &LegacyConfigRecord::LineType),
-     U16Field(L::SysopSecurity, &LegacyConfigRecord::SysopSecurity)}};
+     CharsOverField<R>(L::LineType, &R::LineType),
+     U16Field<R>(L::SysopSecurity, &R::SysopSecurity)}};
 static_assert(FieldsFill(kFields, kLegacyConfigRecordSize),
               "LegacyConfigRecord fields must fill 435 bytes");
 }  // namespace legacy_config_fields
