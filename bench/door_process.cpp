@@ -72,7 +72,7 @@ std::string LinkModeName(LinkMode mode) { return mode == LinkMode::kStdio ? "std
 int64_t NowNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
 DoorProcess::DoorProcess(const std::string& program, const std::string& home,
@@ -217,7 +217,7 @@ int64_t DoorProcess::CpuNs() const {
   clockid_t clock;
   timespec ts{};
   if (clock_getcpuclockid(pid_, &clock) == 0 && clock_gettime(clock, &ts) == 0)
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
   // The scheduler's own count, where the CPU-time clock is refused.
   std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
   int64_t ns = -1;
@@ -236,7 +236,9 @@ int64_t DoorProcess::PeakRssKb() const {
 
 int64_t DoorProcess::PageFaults() const {
   std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::ostringstream read;
+  if (stat) read << stat.rdbuf();
+  const std::string text = read.str();
   // The command name in parentheses may hold blanks; the fields are counted after it.
   std::size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
@@ -293,8 +295,8 @@ int DoorProcess::Finish(int timeoutMs, int64_t* totalCpuNs) {
   reaped_ = true;
   if (totalCpuNs) {
     *totalCpuNs =
-        (static_cast<int64_t>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000 +
-        (static_cast<int64_t>(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
+        (int64_t{usage.ru_utime.tv_sec} + usage.ru_stime.tv_sec) * 1000000000 +
+        (int64_t{usage.ru_utime.tv_usec} + usage.ru_stime.tv_usec) * 1000;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

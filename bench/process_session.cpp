@@ -55,7 +55,7 @@ int64_t ProcessCpuNs(pid_t pid) {
   clockid_t clock;
   timespec ts{};
   if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0) return -1;
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
 Session::Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites,

@@ -274,8 +274,8 @@ TEST_P(FaultsReadOnlyInputTest, LetsTheDoorStart) {
 INSTANTIATE_TEST_SUITE_P(ReadOnly, FaultsReadOnlyInputTest,
                          ::testing::Values("Brimlet.Cfg", "NoNote.Cfg", "EXITINFO.BBS",
                                            "DORINFO1.DEF"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
@@ -436,7 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDropFile{"NumberLineNoNumber",
                     DropFileLines({"", "", "", "", "", "", "", "", "", "", kLongName}), 106,
                     "Runtime error 106: Invalid numeric format (", ""}),
-    [](const ::testing::TestParamInfo<BadDropFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadDropFile>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(FaultsTest, ADropFileThatIsADirectoryIsNotThere) {
   if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";

@@ -344,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"", "\r"}, {kMenuPrompt, "E"}, {"[01]->", "hi\r\r"}, {kSavePrompt, "Y"}},
                          false,
                          kAliasPrompt})),
-    [](const ::testing::TestParamInfo<DropTheLine::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    [](const ::testing::TestParamInfo<DropTheLine::ParamType>& param) {
+      return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
     });
 
 }  // namespace

@@ -72,10 +72,10 @@ void ShowNote(const NoteRecord& note, int64_t number) {
   for (int n = 1; n <= last; ++n) {
     const std::string& line = note.NoteLines[n - 1];
     if (line.empty()) continue;
-    char number[3];
-    std::snprintf(number, sizeof number, "%02d", n);
+    char label[3];
+    std::snprintf(label, sizeof label, "%02d", n);
     Coloured(12, " [");
-    Coloured(14, number);
+    Coloured(14, label);
     Coloured(12, "]");
     Coloured(9, "-> ");
     s.TextColor(15);

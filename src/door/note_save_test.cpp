@@ -50,7 +50,7 @@ class NoteSaveTest : public NoteScenario {
   void ExpectFixture(const std::string& file, const std::string& fixture) {
     std::ifstream in(kTestData + "/" + fixture, std::ios::binary);
     ASSERT_TRUE(in) << fixture;
-    const std::string expected{std::istreambuf_iterator<char>(in), {}};
+    const std::string expected = FileBytes(kTestData + "/" + fixture);
     const std::string actual = ReadFile(file);
     EXPECT_EQ(actual, expected) << file << " is\n" << Visible(actual);
   }

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"local, at this machine's keyboard, ANSI",
                     "Link:           none: the caller sits at this machine's keyboard (COM0)",
                     "Character set:  code page 437 on this machine's screen (a local caller)"}}),
-    [](const testing::TestParamInfo<ServedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ServedCase>& param) { return std::string(param.param.name); });
 
 // The times of every file and directory under dir (stat only: reading would move them).
 std::map<std::string, std::string> Times(const std::string& dir) {
@@ -383,6 +383,6 @@ INSTANTIATE_TEST_SUITE_P(
                       r.args() = {"/D:" + r.home() + "/empty"};
                     },
                     "Brimlet.Cfg: ", false}),
-    [](const testing::TestParamInfo<ProblemCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ProblemCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(InputPathTest, GetKeyTakesLocalAndRemoteKeys) {
   EXPECT_TRUE(pc.simKeyboard().KeyPressed());  // left in the keyboard buffer
   DriverState.LocalKeysOn = true;
 
-  DriverState.LocalKeyFilter = [](char c) { return static_cast<char>(c == 'x' ? 'X' : c); };
+  DriverState.LocalKeyFilter = [](char c) { return c == 'x' ? 'X' : c; };
   DriverState.RemoteKeysOn = false;
   link().Type("r");
   EXPECT_EQ(GetKey(), 'X');

@@ -142,7 +142,7 @@ std::string RealPlatform::OfferWatch(const std::string& homeDir, int node) {
   std::string why;
   // The node's socket is another door's (a second board on the same runtime directory, or a
   // drop file that names no node): the process id is a node number nobody else has.
-  const int pid = static_cast<int>(getpid());
+  const int pid = getpid();
   if (node <= 0) node = pid;
   watch_ = WatchPoint::Offer(dir, node, screen_, &why);
   if (!watch_ && node != pid) watch_ = WatchPoint::Offer(dir, pid, screen_, &why);

@@ -22,12 +22,12 @@ DosDateTime SystemClock::Now() {
   return d;
 }
 
-int64_t SystemClock::UnixSeconds() { return static_cast<int64_t>(time(nullptr)); }
+int64_t SystemClock::UnixSeconds() { return int64_t{time(nullptr)}; }
 
 int64_t SystemClock::MonotonicMs() {
   struct timespec ts {};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
 void SystemClock::Sleep(int ms) {

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/would_block.h"
 
 namespace plat {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 int64_t NowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ bool WatchClient::Take() {
   for (;;) {
     ssize_t got = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (got < 0 && WouldBlock(errno)) break;
     if (got <= 0 || !reader_.Feed(buf, static_cast<std::size_t>(got))) {
       ended_ = true;
       break;

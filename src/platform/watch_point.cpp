@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/fatal_signals.h"
+#include "platform/would_block.h"
 
 namespace plat {
 namespace {
@@ -39,7 +40,7 @@ bool Answers(const std::string& path) {
 int64_t NowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
 // Removes the socket when the door is killed, if it is still the one the door made.
@@ -187,7 +188,7 @@ void WatchPoint::Read(Watcher& w) {
   char buf[1024];
   for (int reads = 0; reads < 4; ++reads) {
     ssize_t got = recv(w.fd, buf, sizeof buf, MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+    if (got < 0 && (WouldBlock(errno) || errno == EINTR)) break;
     if (got <= 0 || !w.reader.Feed(buf, static_cast<std::size_t>(got))) {
       close(w.fd);
       w.fd = -1;
@@ -235,7 +236,7 @@ void WatchPoint::WriteOut(Watcher& w) {
   while (w.fd >= 0 && !w.queue.empty()) {
     ssize_t put = send(w.fd, w.queue.data(), w.queue.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (put < 0 && WouldBlock(errno)) return;
     if (put <= 0) {
       close(w.fd);
       w.fd = -1;

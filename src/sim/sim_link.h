@@ -23,6 +23,7 @@ class SimLink : public Link {
   // --- the FOSSIL side ---
   bool Init() override;
   void Deinit() override { calls_.push_back("05"); }
+  using Link::Transmit;
   void Transmit(uint8_t ch) override;
   bool DataReady() override;
   bool Carrier() override;

@@ -1,9 +1,11 @@
 #include "support/file_text.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  return bytes.str();
 }

@@ -67,6 +67,7 @@ class NoLink : public Link {
   explicit NoLink(bool carrier = true) : carrier_(carrier) {}
   bool Init() override { return false; }
   void Deinit() override {}
+  using Link::Transmit;
   void Transmit(uint8_t) override {}
   bool DataReady() override { return false; }
   bool Carrier() override { return carrier_; }

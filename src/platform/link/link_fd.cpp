@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/link/telnet_charset_probe.h"
+#include "platform/would_block.h"
 
 namespace plat {
 
@@ -18,7 +19,7 @@ std::string LinkIdent(const std::string& what) { return "Brimlet Linux FOSSIL ("
 int64_t LinkNowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
 void IgnoreBrokenPipes() {
@@ -155,7 +156,7 @@ void FdLink::Flush() {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    } else if (n < 0 && WouldBlock(errno)) {
       break;
     } else {
       Lose();
@@ -214,7 +215,7 @@ void FdLink::Fill() {
       return;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (n < 0 && WouldBlock(errno)) {
       readable_ = false;
       return;
     }
