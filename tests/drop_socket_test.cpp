@@ -125,45 +125,20 @@ TEST(DoorDropSocket, ServesTheSocketAndCharacterSetABbsdevDrpNames) {
   EXPECT_TRUE(caller.WaitForBytes("back at the BBS"));
 }
 
-// ENiGMA's files since 2026-09 call a caller on the door's standard I/O local: with --link=stdio
-// the door serves that caller there, whichever of the three files it reads.
-TEST(DoorDropSocket, ACallerTheDropFileCallsLocalIsServedOnTheLinkGiven) {
-  for (const char* file : {"DORINFO1.DEF", "door32.sys", "DOOR.SYS"}) {
-    SCOPED_TRACE(file);
-    DoorHome home;
-    int toDoor[2], fromDoor[2];
-    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
-    DoorStart start;
-    start.drop = DropWith(home, std::string("enigma/remote-stdio-2026-09/") + file);
-    start.link = "stdio";
-    start.extraArgs = {"--no-pauses"};  // three calls in a row
-    start.fds = {{0, toDoor[0]}, {1, fromDoor[1]}};
-    DoorProcess door;
-    ASSERT_TRUE(door.Start(home, start));
-    close(toDoor[0]);
-    close(fromDoor[1]);
-    CallerEnd caller(fromDoor[0], toDoor[1]);
-    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-    caller.Send("\r");
-    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
-    caller.Send("Q");
-    EXPECT_TRUE(caller.WaitFor(kFarewell));
-    EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
-    close(fromDoor[0]);
-    close(toDoor[1]);
-  }
-}
-
 // Without a socket to take (ENiGMA's DOOR32.SYS names none; the descriptor WWIV's names is a
-// pipe here) the caller is on standard input and output, as with any door on standard I/O.
+// pipe here) the caller is on standard input and output, as with any door on standard I/O. So is
+// a caller that ENiGMA's files since 2026-09 call local, with --link=stdio, whichever file.
 TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
   struct Case {
     const char* file;
     bool pipeAtTheHandle;
+    const char* link;
   };
-  for (const Case& c :
-       {Case{"enigma/remote/door32.sys", false}, Case{"wwiv/remote/door32.sys", true}}) {
+  for (const Case& c : {Case{"enigma/remote/door32.sys", false, ""},
+                        Case{"wwiv/remote/door32.sys", true, ""},
+                        Case{"enigma/remote-stdio-2026-09/DORINFO1.DEF", false, "stdio"},
+                        Case{"enigma/remote-stdio-2026-09/door32.sys", false, "stdio"},
+                        Case{"enigma/remote-stdio-2026-09/DOOR.SYS", false, "stdio"}}) {
     SCOPED_TRACE(c.file);
     DoorHome home;
     int toDoor[2], fromDoor[2], other[2];
@@ -172,6 +147,8 @@ TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
     ASSERT_EQ(pipe2(other, O_CLOEXEC), 0);
     DoorStart start;
     start.drop = DropWith(home, c.file);
+    start.link = c.link;
+    start.extraArgs = {"--no-pauses"};  // several calls in a row
     start.fds = {{0, toDoor[0]}, {1, fromDoor[1]}};
     if (c.pipeAtTheHandle) start.fds[kWwivSocket] = other[0];
     DoorProcess door;
