@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,27 +55,38 @@ struct WatchedCall {
   }
   // The caller's screen as a CP437 terminal shows it: each byte above 127 is its CP437
   // character (the sequences are ASCII).
-  std::string CallerRow(int row) const {
+  std::unique_ptr<TerminalScreen> CallerScreen() const {
     std::string utf8;
     for (char c : caller->All()) {
       if (static_cast<uint8_t>(c) < 128) utf8 += c;
       else plat::AppendUtf8(utf8, plat::Cp437ToUnicode(static_cast<uint8_t>(c)));
     }
-    TerminalScreen screen(25, 80, true, false);
-    screen.Feed(utf8.data(), utf8.size());
-    return screen.RowText(row);
+    auto screen = std::make_unique<TerminalScreen>(25, 80, true, false);
+    screen->Feed(utf8.data(), utf8.size());
+    return screen;
   }
 };
 
 // The watcher shows the caller's rows 2 to 24 on its rows 1 to 23: the status line on row 25
 // moves the screen up one row (row 25 of the door's screen, its local status bar, is the
 // sysop's alone).
-void ExpectSameScreen(const WatchedCall& call, VtermSession& watcher, int shift) {
-  for (int row = 1 + shift; row <= 24; ++row) {
-    std::string want = call.CallerRow(row);
-    ASSERT_TRUE(watcher.WaitFor([&] { return watcher.Row(row - shift) == want; }))
-        << "row " << row << "\ncaller:  " << want << "\nwatcher: " << watcher.Row(row - shift);
+// Each cell alike: the character, the background, and the foreground where a character shows.
+bool SameRow(const TerminalScreen& caller, int row, const VtermSession& watcher, int at) {
+  if (watcher.Row(at) != caller.RowText(row)) return false;
+  for (int col = 1; col <= 80; ++col) {
+    const TerminalScreen::Shown want = caller.ShownColours(row, col),
+                                got = watcher.ShownColours(at, col);
+    if (got.bg != want.bg || (watcher.Glyph(at, col) != ' ' && got.fg != want.fg)) return false;
   }
+  return true;
+}
+
+void ExpectSameScreen(const WatchedCall& call, VtermSession& watcher, int shift) {
+  std::unique_ptr<TerminalScreen> caller = call.CallerScreen();
+  for (int row = 1 + shift; row <= 24; ++row)
+    ASSERT_TRUE(watcher.WaitFor([&] { return SameRow(*caller, row, watcher, row - shift); }))
+        << "row " << row << "\ncaller:  " << caller->RowText(row)
+        << "\nwatcher: " << watcher.Row(row - shift);
 }
 
 TEST(SysopWatch, AWatcherSeesEveryScreenTheCallerSeesWithTheStatusLine) {

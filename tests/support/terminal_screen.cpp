@@ -1,5 +1,7 @@
 #include "support/terminal_screen.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
 #include "support/child_process.h"
 
@@ -47,6 +49,18 @@ std::string TerminalScreen::RowText(int row) const {
     plat::AppendUtf8(text, c == 0 ? ' ' : c);
   }
   return text;
+}
+
+TerminalScreen::Shown TerminalScreen::ShownColours(int row, int col) const {
+  VTermScreenCell cell = Cell(row, col);
+  auto number = [](const VTermColor& c, int byDefault) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return byDefault;
+    return VTERM_COLOR_IS_INDEXED(&c) ? static_cast<int>(c.indexed.idx) : -1;
+  };
+  Shown shown{number(cell.fg, 7), number(cell.bg, 0)};
+  if (cell.attrs.bold && shown.fg >= 0 && shown.fg < 8) shown.fg += 8;
+  if (cell.attrs.reverse) std::swap(shown.fg, shown.bg);
+  return shown;
 }
 
 std::string TerminalScreen::AsciiRow(int row) const {

@@ -28,6 +28,13 @@ class TerminalScreen {
   std::string RowText(int row) const;
   // A row as ASCII: a character outside it shows as "?", trailing blanks are dropped.
   std::string AsciiRow(int row) const;
+  // The colours a cell is seen in, as terminal colour numbers: reverse video applied, a bold
+  // dark foreground shown light (as xterm does), the terminal's defaults as light grey on black.
+  struct Shown {
+    int fg, bg;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown ShownColours(int row, int col) const;
   VTermPos Cursor() const;  // from 0, as libvterm counts
   VTermScreen* Screen() const { return screen_; }
 

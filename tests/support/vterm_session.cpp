@@ -122,18 +122,6 @@ std::array<uint8_t, 3> VtermSession::Background(int row, int col) const {
   return {c.rgb.red, c.rgb.green, c.rgb.blue};
 }
 
-VtermSession::Shown VtermSession::ShownColours(int row, int col) const {
-  VTermScreenCell cell = Cell(row, col);
-  auto number = [](const VTermColor& c, int byDefault) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return byDefault;
-    return VTERM_COLOR_IS_INDEXED(&c) ? static_cast<int>(c.indexed.idx) : -1;
-  };
-  Shown shown{number(cell.fg, 7), number(cell.bg, 0)};
-  if (cell.attrs.bold && shown.fg >= 0 && shown.fg < 8) shown.fg += 8;
-  if (cell.attrs.reverse) std::swap(shown.fg, shown.bg);
-  return shown;
-}
-
 std::string VtermSession::FirstUnreadableCell() const {
   for (int row = 1; row <= rows_; ++row)
     for (int col = 1; col <= cols_; ++col) {

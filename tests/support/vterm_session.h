@@ -41,11 +41,8 @@ class VtermSession {
   std::array<uint8_t, 3> Background(int row, int col) const;
   // The colours a cell is seen in, as terminal colour numbers: reverse video applied, a bold
   // dark foreground shown light (as xterm does), the terminal's defaults as light grey on black.
-  struct Shown {
-    int fg, bg;
-    bool operator==(const Shown&) const = default;
-  };
-  Shown ShownColours(int row, int col) const;
+  using Shown = TerminalScreen::Shown;
+  Shown ShownColours(int row, int col) const { return screen_.ShownColours(row, col); }
   // The first cell whose glyph is drawn in its own background's colour, as "row,col: <row>",
   // or "" when every glyph on the screen can be seen.
   std::string FirstUnreadableCell() const;
