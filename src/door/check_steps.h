@@ -17,5 +17,6 @@ void CheckLockedUsers(StartupRun& run, CheckReport& report);
 void CheckLog(StartupRun& run, CheckReport& report);
 void CheckAnsi(StartupRun& run, CheckReport& report);
 void CheckDatabase(StartupRun& run, CheckReport& report);
+void CheckSysopWatch(StartupRun& run, CheckReport& report);
 void CheckCensorList(StartupRun& run, CheckReport& report);
 void CheckBulletins(StartupRun& run, CheckReport& report);

@@ -28,6 +28,8 @@
 #include "platform/link/link_socket.h"
 #include "platform/link/link_spec.h"
 #include "platform/platform.h"
+#include "platform/watch_client.h"
+#include "platform/watch_protocol.h"
 
 namespace {
 
@@ -87,11 +89,12 @@ std::optional<std::string> DropParameterAsGiven(const std::vector<std::string>& 
 std::string NoDropFileText(const StartupRun& run) {
   const std::string& dir = DoorState.DropDir;
   const std::optional<std::string> given = DropParameterAsGiven(run.options.args);
-  const char* looks = "the door looks for DORINFO1.DEF (or the only DORINFOx.DEF), DOOR32.SYS and "
-                      "DOOR.SYS there";
+  const char* looks =
+      "the door looks for DORINFO1.DEF (or the only DORINFOx.DEF), DOOR32.SYS and "
+      "DOOR.SYS there";
   if (!given) {
-    return "no /D: given, and the current directory " + CurrentDirText() + " holds no drop file: " +
-           looks;
+    return "no /D: given, and the current directory " + CurrentDirText() +
+           " holds no drop file: " + looks;
   }
   if (!dir.empty() && !TheDos().DirExists(dir))
     return "/D:" + ShownText(*given) + ": no such directory";
@@ -263,8 +266,9 @@ void CheckLink(StartupRun& run, CheckReport& report) {
     return;
   }
   if (link.localInFile)
-    report.Say("the drop file says the caller is at this machine's keyboard; --link makes the "
-               "caller a remote caller on it");
+    report.Say(
+        "the drop file says the caller is at this machine's keyboard; --link makes the "
+        "caller a remote caller on it");
   if (!link.socketNote.empty()) report.Say(link.socketNote);
   std::string why;
   const plat::LinkSpec& served = link.served;
@@ -297,14 +301,17 @@ void CheckCharset(StartupRun& run, CheckReport& report) {
   }
   const std::string option = " (--charset=" + OptionSpelling(*charset) + ")";
   switch (*charset) {
-    case plat::CallerCharset::kCp437: report.Say("CP437, the door's own bytes unchanged" + option); return;
+    case plat::CallerCharset::kCp437:
+      report.Say("CP437, the door's own bytes unchanged" + option);
+      return;
     case plat::CallerCharset::kUtf8:
       report.Say("UTF-8" + option + ": translated on the link both ways; the files stay CP437");
       return;
     case plat::CallerCharset::kAuto:
       if (plat::SpeaksTelnet(run.caller->link.served.kind))
         report.Say("asked of the caller's telnet client" + option + "; CP437 when it does not say");
-      else report.Say("CP437" + option + ": only a telnet client can be asked, and this link is none");
+      else
+        report.Say("CP437" + option + ": only a telnet client can be asked, and this link is none");
       return;
     case plat::CallerCharset::kBoard:
       report.Say("CP437 out, for the board to translate" + option +
@@ -318,8 +325,9 @@ void CheckBbsAlias(StartupRun& run, CheckReport& report) {
   if (!run.caller) return;
   const CallerChoice& choice = *run.caller;
   if (choice.fields.Alias) {
-    report.Say(choice.fields.Alias->empty() ? std::string("none in the drop file")
-                                            : Quoted(*choice.fields.Alias) + ", from the drop file");
+    report.Say(choice.fields.Alias->empty()
+                   ? std::string("none in the drop file")
+                   : Quoted(*choice.fields.Alias) + ", from the drop file");
     return;
   }
   if (choice.file.format != DropFormat::kDorinfo) return;
@@ -359,14 +367,38 @@ void CheckLockedUsers(StartupRun& run, CheckReport& report) {
                  ", not 7751: corrupt or of another format; move it aside");
     return;
   }
-  std::string text = path + ", " + std::to_string(Used(ReadLockedNames(LockedUsersPath()))) +
-                     " of 23 slots used";
+  std::string text =
+      path + ", " + std::to_string(Used(ReadLockedNames(LockedUsersPath()))) + " of 23 slots used";
   if (run.caller) {
     text += IsLockedUser(LockedUsersPath(), DoorState.FullName)
                 ? "; the caller is barred from leaving notes"
                 : "; the caller may leave notes";
   }
   report.Say(text);
+}
+
+void CheckSysopWatch(StartupRun& run, CheckReport& report) {
+  if (!run.caller) return;
+  if (run.caller->link.local) {
+    report.Say("none: the caller sits at this machine's keyboard");
+    return;
+  }
+  const std::string dir = plat::WatchDirFor(plat::WatchHome(DoorState.HomeDir));
+  const std::optional<int> node = run.caller->fields.Node;
+  if (!node) {
+    std::string path = ShownText(plat::WatchSocketPath(dir, 0));
+    path.replace(path.rfind('0'), 1, "<process id>");
+    report.Say(path + ": the drop file names no node (brimlet --watch lists the door)");
+    return;
+  }
+  const std::string path = plat::WatchSocketPath(dir, *node);
+  if (plat::DoorAnswersAt(path)) {
+    report.Say(ShownText(path) +
+               " is another door's: this one would take its process id for a "
+               "node (brimlet --watch lists it)");
+    return;
+  }
+  report.Say(ShownText(path) + ", for brimlet --watch=" + std::to_string(*node));
 }
 
 void CheckLog(StartupRun&, CheckReport& report) {
@@ -381,8 +413,9 @@ void CheckLog(StartupRun&, CheckReport& report) {
 
 void CheckAnsi(StartupRun& run, CheckReport& report) {
   if (!run.caller || DoorState.GraphicsMode != 0) return;
-  report.Stops("the caller is plain text: the door serves ANSI callers only (it logs the call, "
-               "then ends)");
+  report.Stops(
+      "the caller is plain text: the door serves ANSI callers only (it logs the call, "
+      "then ends)");
 }
 
 void CheckDatabase(StartupRun& run, CheckReport& report) {

@@ -49,6 +49,7 @@ TEST(SetupCheck, AGoodSetUpIsServedAndSaysWhatItFound) {
            "2 entries used",
            "0 of 23 slots used; the caller may leave notes",
            "Censor.Cfg:     missing: notes are not censored",
+           "/brimlet-node1.sock, for brimlet --watch=1",
            "missing: the first note saved makes it",
        }) {
     EXPECT_NE(lines.find(found), std::string::npos) << found << "\n" << lines;

@@ -21,7 +21,7 @@ const std::vector<StartupStep>& StartupSteps() {
       {"ANSI", DoorAnsi, CheckAnsi},
       {"Note database", DoorDatabase, CheckDatabase},
       {"Open link", DoorOpenLink, nullptr},
-      {"Sysop's watch", DoorSysopWatch, nullptr},
+      {"Sysop's watch", DoorSysopWatch, CheckSysopWatch},
       {"System", DoorSystem, nullptr},
       {"Title screen", DoorTitle, nullptr},
       // Met only when a note is saved.

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -181,9 +180,14 @@ std::string WatchHome(const std::string& dosHome) {
 }
 
 std::string WatchDirFor(const std::string& home) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return runtime;
+  std::optional<std::string> runtime = Pc().dos().GetEnv("XDG_RUNTIME_DIR");
+  if (runtime && !runtime->empty()) return *runtime;
   return home;
+}
+
+bool DoorAnswersAt(const std::string& path) {
+  std::string why;
+  return WatchClient::Connect(path, &why) != nullptr;
 }
 
 }  // namespace plat

@@ -81,5 +81,7 @@ std::string WatchHome(const std::string& dosHome);
 // Where a door of this home keeps its watch socket: $XDG_RUNTIME_DIR when set, else the home
 // directory itself (as WatchHome names it).
 std::string WatchDirFor(const std::string& home);
+// A door listens on the watch socket at path.
+bool DoorAnswersAt(const std::string& path);
 
 }  // namespace plat
