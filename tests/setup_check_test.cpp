@@ -77,9 +77,8 @@ TEST_F(SetupCheckE2e, AGoodSetUpIsServedWithoutAListenerOpenedOrAFileWritten) {
 TEST_F(SetupCheckE2e, ASetUpThatWouldNotServeEndsWithTheFirstReason) {
   ProcessResult result = Check({});
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  EXPECT_TRUE(
-      result.out.ends_with("First reason: Brimlet.Cfg: not found in " + home_ +
-                           ": run brimset there to make it\n"))
+  EXPECT_TRUE(result.out.ends_with("First reason: Brimlet.Cfg: not found in " + home_ +
+                                   ": run brimset there to make it\n"))
       << result.out;
 }
 

@@ -12,13 +12,13 @@ TEST(CheckReport, ShowsAFileSystemNameInTheScreensCodePage) {
     const char* shown;
   } cases[] = {
       {"/srv/bbs/door", "/srv/bbs/door"},
-      {"Caf\xC3\xA9 Door", "Caf\x82 Door"},        // é
-      {"\xE2\x94\x80\xC2\xBD", "\xC4\xAB"},          // ─ and ½
-      {"Caf\xE9", "Caf?"},                           // Latin-1: no UTF-8
-      {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},            // two characters CP437 lacks
-      {"\xC3", "?"},                                 // a character cut short
-      {"\xC0\xAF", "??"},                            // an overlong "/"
-      {"a\x1B[31m", "a?[31m"},                       // no control byte reaches the terminal
+      {"Caf\xC3\xA9 Door", "Caf\x82 Door"},  // é
+      {"\xE2\x94\x80\xC2\xBD", "\xC4\xAB"},  // ─ and ½
+      {"Caf\xE9", "Caf?"},                   // Latin-1: no UTF-8
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},    // two characters CP437 lacks
+      {"\xC3", "?"},                         // a character cut short
+      {"\xC0\xAF", "??"},                    // an overlong "/"
+      {"a\x1B[31m", "a?[31m"},               // no control byte reaches the terminal
   };
   for (const auto& c : cases) EXPECT_EQ(ShownText(c.name), c.shown) << c.name;
 }

@@ -221,9 +221,7 @@ void DoorOpenLink(StartupRun&) {
   s.CountTime = false;
 }
 
-void DoorSysopWatch(StartupRun& run) {
-  OfferSysopWatch(run.caller->link, run.caller->fields.Node);
-}
+void DoorSysopWatch(StartupRun& run) { OfferSysopWatch(run.caller->link, run.caller->fields.Node); }
 
 void DoorSystem(StartupRun&) {
   switch (DriverState.Multitasker) {

@@ -57,7 +57,7 @@ struct DropFields {
   std::optional<plat::CallerCharset> Charset;  // the caller's character set, as the BBS says
   std::optional<std::string> OtherLink;        // a comm type the door serves only through --link
   std::optional<std::string> Unusable;         // why the door cannot start from the file, one line
-  std::optional<int> CommType;       // DOOR32.SYS line 1: 0 local, 1 serial, 2 telnet
+  std::optional<int> CommType;                 // DOOR32.SYS line 1: 0 local, 1 serial, 2 telnet
 };
 
 // The security level of a caller whose drop file names a rank instead of a number: the sysop's

@@ -97,7 +97,7 @@ std::string NoDropFileText(const StartupRun& run) {
            " holds no drop file: " + looks;
   }
   if (!dir.empty() && !TheDos().DirExists(dir))
-    return "/D:" + ShownText(*given) + ": no such directory";
+    return "/D:" + ShownText(*given) + ": no such file or directory";
   if (std::string why; !plat::CanLookIn(TheDos(), dir.empty() ? "." : dir, &why))
     return CannotLookIn(ShownDir(dir.empty() ? "." : dir, *given), why);
   const std::vector<std::string> dorinfos = DorinfoFiles(dir);

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The door reads its configuration only: one it may not write serves.
         ServedCase{"AConfigurationThatIsReadOnly",
-                   [](DoorRun& r) { r.pc().dos().InjectDiskFault({"Brimlet.Cfg", true}); },
+                   [](DoorRun& r) {
+                     r.pc().dos().InjectDiskFault({"Brimlet.Cfg", true});
+                   },
                    {"Brimlet.Cfg:    {home}/Brimlet.Cfg, 461 bytes"}},
         // Names as the file system spells them: UTF-8 shown as the characters they are, in
         // the local screen's code page.
@@ -223,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Link:           the drop file says the caller is at this machine's keyboard; "
                     "--link makes the caller a remote caller on it",
                     "Link:           the first telnet client on 127.0.0.1:2323 (--link)"}},
-        ServedCase{"ALocalCaller", [](DoorRun& r) { r.dorinfo().port = "COM0"; },
+        ServedCase{"ALocalCaller",
+                   [](DoorRun& r) { r.dorinfo().port = "COM0"; },
                    {"local, at this machine's keyboard, ANSI",
                     "Link:           none: the caller sits at this machine's keyboard (COM0)",
                     "Character set:  code page 437 on this machine's screen (a local caller)"}}),
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "460 bytes: not a configuration of this version", false},
         ProblemCase{"NoSuchDropDirectory",
                     [](DoorRun& r) { r.args() = {"/D:" + r.home() + "/Empty"}; },
-                    "Drop file: /D:{home}/Empty: no such directory"},
+                    "Drop file: /D:{home}/Empty: no such file or directory"},
         ProblemCase{"NoDropFileInTheDirectory", [](DoorRun&) {},
                     "Drop file: no drop file in {home}/drop: the door looks for DORINFO1.DEF (or "
                     "the only DORINFOx.DEF), DOOR32.SYS and DOOR.SYS there",

@@ -69,8 +69,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 void DosFile::Fail(int err) const { throw RunError(DosErrorFromErrno(err), name_); }
 
 void DosFile::FailOpening(int err, Mode mode) const {
-  throw RunError(DosErrorFromErrno(err), name_, std::strerror(err),
-                 mode == Mode::kReadOnly ? FileAccess::kOpeningToRead : FileAccess::kOpeningToWrite);
+  throw RunError(
+      DosErrorFromErrno(err), name_, std::strerror(err),
+      mode == Mode::kReadOnly ? FileAccess::kOpeningToRead : FileAccess::kOpeningToWrite);
 }
 
 DiskFault* DosFile::FaultOnMe() const {
