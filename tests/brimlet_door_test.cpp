@@ -59,11 +59,7 @@ class BrimletDoorTest : public ::testing::Test {
   std::string dir_ = tmp_.Path();
 };
 
-#define REQUIRE_DOOR() \
-  if (!std::filesystem::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built"
-
 TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteNote();
   WriteDorinfo("COM1");
@@ -95,7 +91,6 @@ TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
 }
 
 TEST_F(BrimletDoorTest, ACallerWhoHangsUpAtTheMenuEndsTheDoor) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteDorinfo("COM1");
   PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
@@ -109,7 +104,6 @@ TEST_F(BrimletDoorTest, ACallerWhoHangsUpAtTheMenuEndsTheDoor) {
 
 // Refusals before the drop file is read reach the sysop on the standard error stream.
 TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
-  REQUIRE_DOOR();
   {
     PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
     EXPECT_EQ(door.ExitCode(), 0);
@@ -139,7 +133,6 @@ TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
 }
 
 TEST_F(BrimletDoorTest, ALinkItCannotReadIsRefused) {
-  REQUIRE_DOOR();
   ProcessOptions options;
   options.workDir = dir_;
   options.args = {"--link=carrier-pigeon"};
@@ -150,7 +143,6 @@ TEST_F(BrimletDoorTest, ALinkItCannotReadIsRefused) {
 
 // A local caller on a terminal that cannot place the cursor would sit before a blank screen.
 TEST_F(BrimletDoorTest, ALocalCallerOnADumbTerminalIsRefused) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteDorinfo("COM0");
   std::vector<std::string> env = Env();
@@ -165,7 +157,6 @@ TEST_F(BrimletDoorTest, ALocalCallerOnADumbTerminalIsRefused) {
 // A caller at the local keyboard with no terminal (a script, systemd, ssh host cmd): refused at
 // once with one line, as a terminal that cannot place the cursor is; --check says the same.
 TEST_F(BrimletDoorTest, ALocalCallerWithoutATerminalIsRefusedAtOnce) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteDorinfo("COM0");
   const std::string why =
@@ -192,7 +183,6 @@ TEST_F(BrimletDoorTest, ALocalCallerWithoutATerminalIsRefusedAtOnce) {
 // A caller at the local keyboard (COM0): the door draws the sysop's screen on the terminal and
 // reads its keys; no link is opened, whatever --link says.
 TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteDorinfo("COM0");
   PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
@@ -219,7 +209,6 @@ TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
 
 // The local caller's screen on a terminal of 8 colours, the signal characters taken as keys.
 TEST_F(BrimletDoorTest, ALocalScreenOnEightColoursTakesCtrlCAsAKey) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteNote();
   WriteDorinfo("COM0");
@@ -243,7 +232,6 @@ TEST_F(BrimletDoorTest, ALocalScreenOnEightColoursTakesCtrlCAsAKey) {
 
 // Keys typed while the terminal is too small to show the screen reach nothing.
 TEST_F(BrimletDoorTest, KeysTypedOnATooSmallTerminalAreDropped) {
-  REQUIRE_DOOR();
   WriteConfig();
   WriteNote();
   WriteDorinfo("COM0");

@@ -136,7 +136,6 @@ class FaultsTest : public ::testing::Test {
 };
 
 TEST_F(FaultsTest, FullDiskStopsTheSaveAndLeavesTheDatabaseWhole) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   const std::string earlier = Note("The note that was there before");
   Put("BRIMLET.DAT", earlier);
   const std::string cfg = Read("Brimlet.Cfg");
@@ -156,7 +155,6 @@ TEST_F(FaultsTest, FullDiskStopsTheSaveAndLeavesTheDatabaseWhole) {
 }
 
 TEST_F(FaultsTest, FullLogStopsTheDoorAtStartUp) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   const std::string log(5000, '-');
   Put("Brimlet.log", log);
   ProcessOptions o;
@@ -172,8 +170,6 @@ TEST_F(FaultsTest, FullLogStopsTheDoorAtStartUp) {
 // A program started with a standard descriptor closed writes to it as if it were open; no file
 // it opens may take that descriptor's place and receive those lines.
 TEST_F(FaultsTest, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
-  if (!fs::exists(BuiltProgram("brimlet")) || !fs::exists(BuiltProgram("brimconv")))
-    GTEST_SKIP() << "brimlet or brimconv is not built";
   const LegacyConfigBytes legacy = LegacyConfigRecord{}.ToBytes();
   const struct {
     const char* program;
@@ -205,7 +201,6 @@ TEST_F(FaultsTest, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
 }
 
 TEST_F(FaultsTest, ReadOnlyHomeStopsTheDoorAtTheLog) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   ProcessOptions o;
   o.runAsUser = Unprivileged();
   chmod(home_.c_str(), 0555);
@@ -220,8 +215,6 @@ TEST_F(FaultsTest, ReadOnlyHomeStopsTheDoorAtTheLog) {
 // A file a program writes is opened for reading and writing, so one marked read-only stops the
 // program at start-up with the run-time error, and the file stays as it was.
 TEST_F(FaultsTest, ReadOnlyFilesAProgramWritesStopItWithTheFileNamed) {
-  if (!fs::exists(BuiltProgram("brimlet")) || !fs::exists(BuiltProgram("brimset")))
-    GTEST_SKIP() << "brimlet or brimset is not built";
   Put("BRIMLET.DAT", Note("A note nobody may add to"));
   Put("Brimlet.log", "An old log\r\n");
   const struct {
@@ -259,7 +252,6 @@ class FaultsReadOnlyInputTest : public FaultsTest,
                                 public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FaultsReadOnlyInputTest, LetsTheDoorStart) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   Put("NoNote.Cfg", std::string(7751, '\0'));
   Put("EXITINFO.BBS", std::string(2363, '\0'));
   chmod(Path(GetParam()).c_str(), 0444);
@@ -282,7 +274,6 @@ INSTANTIATE_TEST_SUITE_P(ReadOnly, FaultsReadOnlyInputTest,
 
 // BrimSet only reads RemoteAccess's CONFIG.RA and the note database: either may be read-only.
 TEST_F(FaultsTest, ReadOnlyFilesBrimSetOnlyReadsLetItStart) {
-  if (!fs::exists(BuiltProgram("brimset"))) GTEST_SKIP() << "brimset is not built";
   fs::create_directory(Path("ra"));
   std::string ra(6331, '\0');
   const std::string bbs = "Read Only BBS";
@@ -313,7 +304,6 @@ TEST_F(FaultsTest, ReadOnlyFilesBrimSetOnlyReadsLetItStart) {
 // The locked-users editor writes every change at once; a read-only NoNote.cfg stops BrimSet
 // with the run-time error when the sysop bars a caller, and both files stay whole.
 TEST_F(FaultsTest, ReadOnlyLockedUsersFileStopsBrimSetsEditor) {
-  if (!fs::exists(BuiltProgram("brimset"))) GTEST_SKIP() << "brimset is not built";
   const std::vector<uint8_t> locked = NewLockedUsersFile("Brimlet", "0.60");
   Put("NoNote.cfg", std::string(locked.begin(), locked.end()));
   const std::string cfg = Read("Brimlet.Cfg");
@@ -337,7 +327,6 @@ TEST_F(FaultsTest, ReadOnlyLockedUsersFileStopsBrimSetsEditor) {
 }
 
 TEST_F(FaultsTest, MissingBulletinDirectoryWarnsAndStoresNothing) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   config_.BulletinFile = "NOSUCH/NEWS";
   PutConfig();
   ProcessResult r = RunDoorWithCaller({}, [](TcpCaller& c) {
@@ -356,7 +345,6 @@ TEST_F(FaultsTest, MissingBulletinDirectoryWarnsAndStoresNothing) {
 // A directory where the note database belongs is no database: saving a note stops with the
 // run-time error and the directory is left alone.
 TEST_F(FaultsTest, DatabaseThatIsADirectoryStopsTheSave) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   fs::create_directory(Path("BRIMLET.DAT"));
   ProcessResult r = RunDoorWithCaller({}, [](TcpCaller& c) {
     EXPECT_TRUE(WriteANote(c));
@@ -400,7 +388,6 @@ class FaultsBadDropFileTest : public FaultsTest,
                               public ::testing::WithParamInterface<BadDropFile> {};
 
 TEST_P(FaultsBadDropFileTest, IsCutOrRefused) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   const BadDropFile& c = GetParam();
   Put("DORINFO1.DEF", c.content);
   ProcessResult r = RunDoor();
@@ -441,7 +428,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(FaultsTest, ADropFileThatIsADirectoryIsNotThere) {
-  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
   fs::remove(Path("DORINFO1.DEF"));
   fs::create_directory(Path("DORINFO1.DEF"));
   ProcessResult r = RunDoor();
