@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "door/door32_sys.h"
 #include "door/door_startup.h"
 #include "door/door_state.h"
+#include "door/door_sys.h"
+#include "door/drop_files.h"
 #include "support/door_test_util.h"
 
 namespace {
@@ -298,3 +304,43 @@ TEST(DropFiles, ARealNameSplitsAtItsFirstBlank) {
 }
 
 }  // namespace
+
+// The node a call runs on, for the sysop's watch socket: DOOR32.SYS line 11, DOOR.SYS line 4,
+// the x of DORINFOx.DEF; none where the line holds no number.
+TEST(DropFiles, EachDropFileNamesItsNode) {
+  struct Case {
+    const char* fixture;  // the package's file, with line `line` replaced by `text`
+    const char* name;
+    int line;
+    const char* text;
+    std::optional<int> node;
+  };
+  const std::vector<Case> cases = {
+      {"mystic/remote/door32.sys", "DOOR32.SYS", 11, "7", 7},
+      {"mystic/remote/door32.sys", "DOOR32.SYS", 11, "node", std::nullopt},
+      {"mystic/remote/DOOR.SYS", "DOOR.SYS", 4, "12", 12},
+      {"mystic/remote/DOOR.SYS", "DOOR.SYS", 4, "0", std::nullopt},
+      {"mystic/remote/DORINFO1.DEF", "DORINFO1.DEF", 0, "", 1},
+      {"mystic/remote/DORINFO1.DEF", "DORINFO3.DEF", 0, "", 3},
+      {"mystic/remote/DORINFO1.DEF", "dorinfob.def", 0, "", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.text);
+    DoorRun run;
+    std::string text = FileBytes(FixtureDir() + "/" + c.fixture), out;
+    std::size_t from = 0;
+    for (int line = 1; from < text.size(); ++line) {
+      std::size_t end = text.find('\n', from);
+      end = end == std::string::npos ? text.size() : end + 1;
+      out += line == c.line ? std::string(c.text) + "\r\n" : text.substr(from, end - from);
+      from = end;
+    }
+    const std::string path = run.Drop(c.name);
+    WriteFile(path, out);
+    std::optional<DropFields> fields = c.line == 11  ? ReadDoor32(path)
+                                       : c.line == 4 ? ReadDoorSys(path)
+                                                     : ReadDorinfo(path);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->Node, c.node);
+  }
+}

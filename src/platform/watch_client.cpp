@@ -41,6 +41,16 @@ std::unique_ptr<WatchClient> WatchClient::Connect(const std::string& path, std::
     if (fd >= 0) close(fd);
     return nullptr;
   }
+  // What a door of another user shows and asks for is not to be trusted as one's own: a socket
+  // in a directory others may write to could be anybody's.
+  ucred peer{};
+  socklen_t len = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 ||
+      (peer.uid != geteuid() && peer.uid != 0)) {
+    *why = "the socket is another user's";
+    close(fd);
+    return nullptr;
+  }
   return std::unique_ptr<WatchClient>(new WatchClient(fd));
 }
 

@@ -71,6 +71,8 @@ TEST(WatchFrames, TheStatusReadsBackAndNoValueForgesAField) {
   EXPECT_EQ(read.minutesLeft, 45);
   EXPECT_EQ(read.node, 3);
   EXPECT_EQ(read.link, "socket:5");
+  // A door's status is read whatever it holds: no control byte reaches a sysop's screen.
+  EXPECT_EQ(ParseWatchStatus("caller=\x1B]0;x\x07Jane\n").caller, "]0;xJane");
 }
 
 int ConnectTo(const std::string& path) {

@@ -34,7 +34,7 @@ std::string LineValue(const std::string& value) {
   return out;
 }
 
-int Number(std::string_view text) {
+int Number(const std::string& text) {
   int value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
@@ -78,7 +78,8 @@ WatchStatus ParseWatchStatus(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view name = line.substr(0, eq), value = line.substr(eq + 1);
+    std::string_view name = line.substr(0, eq);
+    const std::string value = LineValue(std::string(line.substr(eq + 1)));
     if (name == "node") s.node = Number(value);
     else if (name == "caller") s.caller = value;
     else if (name == "alias") s.alias = value;

@@ -75,7 +75,8 @@ std::string WatchSocketPath(const std::string& dir, int node);
 
 std::string WatchFrameBytes(uint8_t type, std::string_view payload);
 std::string WatchStatusText(const WatchStatus& status);
-// Reads what WatchStatusText wrote; fields it does not find keep their values.
+// Reads what WatchStatusText wrote; fields it does not find keep their values, and control bytes
+// in a value are dropped.
 WatchStatus ParseWatchStatus(std::string_view text);
 
 // Cuts a byte stream into frames. fromDoor: the frames are the door's (a watcher reads them),
