@@ -149,7 +149,7 @@ CallerChoice ChooseCaller(const std::vector<std::string>& args,
       return c;
     }
     c.dropDir = bbsdev->substr(0, bbsdev->find_last_of('/') + 1);
-    c.file = {*bbsdev, DropFormat::kBbsdev};
+    c.file = {*bbsdev, DropFormat::kBbsdev, true};
   } else {
     c.file = ChooseDropFile(c.dropDir, named);
   }

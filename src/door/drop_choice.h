@@ -22,6 +22,7 @@ const char* DropFormatName(DropFormat format);
 struct DropChoice {
   std::string path;                  // the drop file; empty when there is none
   std::optional<DropFormat> format;  // none: the file is of no format the door reads
+  bool fromEnvironment = false;      // the BBSDEV.DRP that BBSDEV_DRP names
 };
 
 // The drop file in dropDir, or the file named, and its format.

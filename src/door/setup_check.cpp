@@ -234,7 +234,9 @@ void CheckDropFile(StartupRun& run, CheckReport& report) {
     report.Stops(OneLine(choice.refusal, choice.file.path));
     return;
   }
-  report.Say(OnDisk(choice.file.path) + " (" + DropFormatName(*choice.file.format) + ")");
+  report.Say(OnDisk(choice.file.path) + " (" + DropFormatName(*choice.file.format) +
+             (choice.file.fromEnvironment ? std::string(", named by ") + kBbsdevVariable : "") +
+             ")");
   run.caller = std::move(choice);
 }
 

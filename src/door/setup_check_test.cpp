@@ -104,7 +104,8 @@ TEST(SetupCheck, SaysWhatTheDropFilesLinkAndLevelComeTo) {
                              door_test::FixtureDir() + "/enigma/bbsdev-local/BBSDEV.DRP");
          r.config().SysopSecurity = 90;
        },
-       {"BBSDEV.DRP (BBSDEV.DRP)", "\"Ghost\", security 90 (the sysop: at least 90)"}},
+       {"BBSDEV.DRP (BBSDEV.DRP, named by BBSDEV_DRP)",
+        "\"Ghost\", security 90 (the sysop: at least 90)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
