@@ -22,6 +22,15 @@ int main(int argc, char** argv) {
   door.args = line.parameters;
   door.home = line.Value("--home");
   door.noPauses = line.Has("--no-pauses");
+  if (std::optional<std::string> facility = line.Value("--syslog-facility")) {
+    std::optional<plat::SyslogFacility> named = plat::ParseSyslogFacility(*facility);
+    if (!named) {
+      std::fprintf(stderr, "brimlet: --syslog-facility=%s: use user, daemon or local0 to local7\n",
+                   facility->c_str());
+      return 2;
+    }
+    door.syslogFacility = *named;
+  }
   if (std::optional<std::string> linkText = line.Value("--link")) {
     std::string error;
     door.link = plat::ParseLinkSpec(*linkText, &error);

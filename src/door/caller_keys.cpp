@@ -5,6 +5,7 @@
 
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
+#include "door/call_lines.h"
 #include "door/carrier_check.h"
 #include "door/check_minute.h"
 #include "door/door_state.h"
@@ -46,7 +47,10 @@ void NothingYet() {
   constexpr int64_t limitMs = int64_t{kDoorInactivitySeconds} * 1000;
   const int64_t last = LastKeyMs();
   const int64_t idle = NowMs() - last;
-  if (idle >= limitMs) InactivityExit();
+  if (idle >= limitMs) {
+    CallEnding("inactivity limit");
+    InactivityExit();
+  }
   if (idle >= limitMs - kWarnBeforeMs && waits.warnedForMs != last) {
     waits.warnedForMs = last;
     InactivityBells();
@@ -80,6 +84,7 @@ class WaitHooks {
 // The editor's own carrier test, for a line that dropped just after the door's own test.
 void EditorCarrierTest() {
   if (DoorState.PortNumber != 0 && !PortCarrier(DoorState.PortNumber)) {
+    CallEnding("carrier lost");
     SetColour(14);
     PutLine("CARRIER LOST!");
     throw plat::ProgramExit{5};

@@ -3,6 +3,7 @@
 #include "common/common_unit.h"
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
+#include "door/call_lines.h"
 #include "door/door_state.h"
 #include "driver/driver.h"
 #include "platform/platform.h"
@@ -14,6 +15,7 @@ void CheckCarrier() {
 }
 
 void CarrierLostAbort() {
+  CallEnding("carrier lost");
   PutLine("");
   WriteStyledLocal("Carrier LOST! Program Aborted!");
   ModemPause(1000);

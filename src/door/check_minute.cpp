@@ -3,6 +3,7 @@
 #include "common/config.h"
 #include "common/styled_writer.h"
 #include "common/time_texts.h"
+#include "door/call_lines.h"
 #include "door/carrier_check.h"
 #include "door/door_state.h"
 #include "door/status_bar.h"
@@ -37,6 +38,7 @@ void CheckMinute() {
   s.TextBackground(0);
 
   if (DoorState.MinutesLeft <= 0) {
+    CallEnding("time expired");
     DisplayText("", 2);
     SetColour(14);
     PutText("Time Expired.");

@@ -14,6 +14,7 @@ void CheckCharset(StartupRun& run, CheckReport& report);
 void CheckBbsAlias(StartupRun& run, CheckReport& report);
 void CheckAliasList(StartupRun& run, CheckReport& report);
 void CheckLockedUsers(StartupRun& run, CheckReport& report);
+void CheckSystemLog(StartupRun& run, CheckReport& report);
 void CheckLog(StartupRun& run, CheckReport& report);
 void CheckAnsi(StartupRun& run, CheckReport& report);
 void CheckDatabase(StartupRun& run, CheckReport& report);

@@ -1,5 +1,6 @@
 #include "door/door_link.h"
 
+#include "door/call_lines.h"
 #include "door/door_state.h"
 #include "door/door_text.h"
 #include "platform/dos/errors.h"
@@ -38,7 +39,22 @@ void AttachCallerLink(const plat::LinkSpec& linkSpec, std::optional<plat::Caller
   std::unique_ptr<plat::Link> link = plat::MakeLink(linkSpec, options, &error);
   if (!link) {
     SayLocal("\xFA The caller's link cannot be opened: " + error + " \xFA");
+    CallRefused("the caller's link cannot be opened: " + error);
     throw plat::ProgramExit{1};
   }
   plat::Pc().AttachLink(std::move(link));
+}
+
+std::string LinkName(const CallerLink& link) {
+  const plat::LinkSpec& s = link.served;
+  if (link.local) return "local";
+  switch (s.kind) {
+    case plat::LinkKind::kStdio: return "stdio";
+    case plat::LinkKind::kSocket: return "socket:" + std::to_string(s.fd);
+    case plat::LinkKind::kTelnet: return "telnet:" + std::to_string(s.fd);
+    case plat::LinkKind::kTcp: return "tcp:" + s.host + ":" + std::to_string(s.port);
+    case plat::LinkKind::kListen: return "listen:" + std::to_string(s.port);
+    case plat::LinkKind::kTty: return "tty:" + s.device;
+  }
+  return "";
 }

@@ -23,6 +23,9 @@ struct CallerLink {
   std::optional<plat::CallerCharset> charset;
 };
 
+// The link as a --link names it ("stdio", "socket:3", "listen:2323"), or "local".
+std::string LinkName(const CallerLink& link);
+
 // Looks at the descriptor the drop file names, and opens nothing.
 CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::LinkSpec>& given);
 

@@ -2,16 +2,27 @@
 
 #include "common/common_unit.h"
 #include "common/program_units.h"
+#include "door/call_lines.h"
 #include "door/door_state.h"
 #include "door/main_menu.h"
 #include "driver/driver.h"
+#include "platform/dos/errors.h"
 #include "platform/link/link_spec.h"
 
 void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   ResetDoorState();
   StartUnits();
-  DoorStartup(options, callerKnown);
-  RunMainMenu();
+  StartCallLines(options.syslogFacility);
+  try {
+    DoorStartup(options, callerKnown);
+    RunMainMenu();
+  } catch (const plat::ProgramExit& e) {
+    WriteCallEndLine(e.code, e.report);
+    throw;
+  } catch (const plat::RunError& e) {
+    WriteCallEndLine(e.code(), e.Report());
+    throw;
+  }
 }
 
 plat::ProgramOptions DoorCommandLine() {
@@ -24,10 +35,11 @@ plat::ProgramOptions DoorCommandLine() {
                    {"--home", true},
                    {"--check", false},
                    {"--watch", true, true},
-                   {"--no-pauses", false}};
+                   {"--no-pauses", false},
+                   {"--syslog-facility", true}};
   rules.usage =
       "Usage: brimlet [/D:dir | -D:dir] [--home=DIR] [--link=SPEC] [--charset=SET] [--no-pauses]\n"
-      "               [--check]\n"
+      "               [--syslog-facility=NAME] [--check]\n"
       "       brimlet --watch[=NODE] [--home=DIR]\n"
       "       brimlet --help | -h | --version\n"
       "\n"
@@ -52,6 +64,8 @@ plat::ProgramOptions DoorCommandLine() {
       "  --no-pauses     skip the pauses that gave a modem or a DOS multitasker time:\n"
       "                  at start-up (1.9 s, 3.4 s after an EXITINFO.BBS warning), after\n"
       "                  \"Carrier LOST!\" and at Quit (1 s each)\n"
+      "  --syslog-facility=NAME  where the call's two lines go in the system log:\n"
+      "                  user (the default), daemon or local0 to local7\n"
       "  --check         read what the door would read at start-up, say what it found\n"
       "                  and whether the door would serve the caller (exit code 0) or\n"
       "                  not (1, the first reason last); opens no link, writes nothing\n"

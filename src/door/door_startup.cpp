@@ -8,6 +8,7 @@
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "common/time_texts.h"
+#include "door/call_lines.h"
 #include "door/caller_keys.h"
 #include "door/door_lists.h"
 #include "door/door_log.h"
@@ -31,7 +32,17 @@ namespace {
 constexpr int32_t kConfigSize = static_cast<int32_t>(kConfigRecordSize);
 constexpr int32_t kLockedUsersSize = static_cast<int32_t>(kLockedUsersFileSize);
 
-[[noreturn]] void Refuse() { throw plat::ProgramExit{0}; }
+[[noreturn]] void Refuse(const std::string& why) {
+  CallRefused(why);
+  throw plat::ProgramExit{0};
+}
+
+// A refusal's first line as the system log shows it: without its frame of dots.
+std::string Unframed(std::string line) {
+  while (!line.empty() && (line.front() == '\xFA' || line.front() == ' ')) line.erase(0, 1);
+  while (!line.empty() && (line.back() == '\xFA' || line.back() == ' ')) line.pop_back();
+  return line;
+}
 
 constexpr int32_t kRateOfAnUnratedCaller = 38400;
 
@@ -91,14 +102,14 @@ void DoorConfig(StartupRun& run) {
   if (size < 0) {
     SayLocal("\xFA Configuration File not found! Refer to Documentation \xFA");
     if (!DoorState.HomeDir.empty()) SayLocal("\xFA Path: " + DoorState.HomeDir);
-    Refuse();
+    Refuse("no Brimlet.Cfg");
   }
   if (size != kConfigSize) {
     SayLocal("");
     SayLocal("\xFA Version Conflict - " + ProgramName + ".Cfg is not compatible with " +
              ProgramName + " v" + ProgramVersion + " \xFA");
     SayLocal("\xFA You must run BrimConv.EXE if you are upgrading from v0.50. \xFA");
-    Refuse();
+    Refuse("Brimlet.Cfg is not of this version");
   }
   run.haveConfig = true;
   DoorStateRecord& d = DoorState;
@@ -111,7 +122,7 @@ void DoorDropFile(StartupRun& run) {
   CallerChoice choice = LookAtDropFile(run.options);
   if (!choice.refusal.empty()) {
     for (const std::string& line : choice.refusal) SayLocal(line);
-    Refuse();
+    Refuse(Unframed(choice.refusal.front()));
   }
   if (!choice.link.socketNote.empty()) SayLocal("\xFA " + choice.link.socketNote + " \xFA");
   run.caller = std::move(choice);
@@ -119,6 +130,7 @@ void DoorDropFile(StartupRun& run) {
 
 void DoorCaller(StartupRun& run) {
   TakeCaller(run.caller->fields);
+  CallNodeIs(run.caller->fields.Node);
   DoorState.SecurityLevel = LevelOf(run.caller->fields, Config.SysopSecurity);
 }
 
@@ -168,7 +180,7 @@ void DoorLockedUsers(StartupRun&) {
     SayLocal("\xFA The file NoNote.CFG has an invalid file size.");
     SayLocal("\xFA It is either corrupt, or in an invalid format.");
     SayLocal("");
-    Refuse();
+    Refuse("NoNote.Cfg has an invalid size");
   }
   if (IsLockedUser(LockedUsersPath(), d.FullName)) d.MayEnterNote = false;
 }
@@ -188,7 +200,7 @@ void DoorAnsi(StartupRun&) {
         "\xFA Sorry, " + ProgramName + " can only be accessed by ANSi Users \xFA";
     SayLocal(sorry);
     if (d.PortNumber != 0) TellCaller({sorry});
-    Refuse();
+    Refuse("not an ANSI caller");
   }
 }
 
@@ -196,7 +208,7 @@ void DoorDatabase(StartupRun&) {
   if (NoteDatabaseSizeValid()) return;
   SayLocal("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
   SayLocal("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
-  Refuse();
+  Refuse(UpperCase(Config.DatabaseFile) + " is corrupt or invalid");
 }
 
 void DoorOpenLink(StartupRun&) {

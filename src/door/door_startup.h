@@ -12,15 +12,18 @@
 #include "door/drop_files.h"
 #include "platform/link/caller_charset.h"
 #include "platform/link/link_spec.h"
+#include "platform/system_log.h"
 
 // What the command line tells the door.
 struct DoorOptions {
   // The parameters after the program name, the door's own options (--link, --home) taken out.
   std::vector<std::string> args;
-  std::optional<plat::LinkSpec> link;  // --link: what serves a remote caller
-  std::optional<std::string> home;     // --home: the home directory, in place of QUVEL
-  bool noPauses = false;               // --no-pauses: the driver's NoPauses
+  std::optional<plat::LinkSpec> link;          // --link: what serves a remote caller
+  std::optional<std::string> home;             // --home: the home directory, in place of QUVEL
+  bool noPauses = false;                       // --no-pauses: the driver's NoPauses
   std::optional<plat::CallerCharset> charset;  // --charset: the remote caller's character set
+  // --syslog-facility: where in the system log the call's lines go (call_lines.h)
+  plat::SyslogFacility syslogFacility = plat::SyslogFacility::kUser;
 };
 
 // Called once the drop file has told whether the caller sits at the local keyboard and, if not,

@@ -20,6 +20,7 @@ void DoorLog(StartupRun& run);
 void DoorAnsi(StartupRun& run);
 void DoorDatabase(StartupRun& run);
 void DoorOpenLink(StartupRun& run);
+void DoorSystemLog(StartupRun& run);
 void DoorSysopWatch(StartupRun& run);
 void DoorSystem(StartupRun& run);
 void DoorTitle(StartupRun& run);

@@ -8,6 +8,7 @@
 #include "common/serial_port.h"
 #include "common/styled_writer.h"
 #include "door/alias.h"
+#include "door/call_lines.h"
 #include "door/caller_keys.h"
 #include "door/door_log.h"
 #include "door/door_state.h"
@@ -104,6 +105,7 @@ void AskHangUp() {
     DisplayText("", 2);
     plat::Pc().Delay(300);
     LogCallerLine(" elected to hangup");
+    CallEnding("log off");
     CloseLog();
     HangUpModem(DoorState.PortNumber);
     plat::Screen& s = plat::Pc().screen();
@@ -120,6 +122,7 @@ void AskHangUp() {
 }
 
 [[noreturn]] void QuitDoor() {
+  CallEnding("quit");
   ClearWithStatusBar();
   PurgeInput();
   DrainOutput();

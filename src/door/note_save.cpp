@@ -6,6 +6,7 @@
 #include "common/time_texts.h"
 #include "door/bulletin_files.h"
 #include "door/bulletin_text.h"
+#include "door/call_lines.h"
 #include "door/caller_keys.h"
 #include "door/censor.h"
 #include "door/door_log.h"
@@ -31,6 +32,7 @@ bool IsSysop() { return DoorState.SecurityLevel >= Config.SysopSecurity; }
   PutLine("");
   PutLine("");
   WriteStyled("Press ENTER To Exit ... ", 255);
+  CallEnding("the save failed");
   // The minutes count down here too: a caller who never presses Enter would keep the node.
   WaitForEnter();
   ClearToEol();
@@ -105,6 +107,7 @@ void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& exp
   // The warning waits for the caller, so it comes after the save's lock is given back.
   if (!StoreAndPublish(entry, alias, expressions)) ShowSaveWarning();
 
+  CallNoteSaved();
   WriteStyled("   Message Saved!", 255);
   plat::Pc().Delay(500);
 }

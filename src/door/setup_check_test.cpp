@@ -203,6 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         ServedCase{"UTF8ForTheCaller",
                    [](DoorRun& r) { r.charsetOption() = plat::CallerCharset::kUtf8; },
                    {"Character set:  UTF-8 (--charset=utf8): translated on the link both ways"}},
+        ServedCase{"TheCallsLinesInTheSystemLog",
+                   [](DoorRun& r) { r.syslogFacilityOption() = plat::SyslogFacility::kLocal3; },
+                   {"System log:     two lines a call (who called, how the call ended) go to "
+                    "syslog as brimlet, facility local3, through the simulated PC's log"}},
         ServedCase{"BoardTranslation",
                    [](DoorRun& r) { r.charsetOption() = plat::CallerCharset::kBoard; },
                    {"Character set:  CP437 out, for the board to translate (--charset=board)"}},

@@ -21,6 +21,8 @@ const std::vector<StartupStep>& StartupSteps() {
       {"ANSI", DoorAnsi, CheckAnsi},
       {"Note database", DoorDatabase, CheckDatabase},
       {"Open link", DoorOpenLink, nullptr},
+      // Once the link is open the caller's character set is settled: the call's first line.
+      {"System log", DoorSystemLog, CheckSystemLog},
       {"Sysop's watch", DoorSysopWatch, CheckSysopWatch},
       {"System", DoorSystem, nullptr},
       {"Title screen", DoorTitle, nullptr},

@@ -17,19 +17,6 @@ struct Watch {
   plat::WatchStatus status;
 } watch;
 
-std::string LinkText(const CallerLink& link) {
-  const plat::LinkSpec& s = link.served;
-  switch (s.kind) {
-    case plat::LinkKind::kStdio: return "stdio";
-    case plat::LinkKind::kSocket: return "socket:" + std::to_string(s.fd);
-    case plat::LinkKind::kTelnet: return "telnet:" + std::to_string(s.fd);
-    case plat::LinkKind::kTcp: return "tcp:" + s.host + ":" + std::to_string(s.port);
-    case plat::LinkKind::kListen: return "listen:" + std::to_string(s.port);
-    case plat::LinkKind::kTty: return "tty:" + s.device;
-  }
-  return "";
-}
-
 void Publish() {
   if (!watch.offered) return;
   watch.status.minutesLeft = DoorState.MinutesLeft;
@@ -47,7 +34,7 @@ void OfferSysopWatch(const CallerLink& link, std::optional<int> node) {
   plat::WatchStatus& s = watch.status;
   s.caller = d.FullName;
   s.alias = d.HaveExitInfo && !d.BbsAlias.empty() ? d.BbsAlias : d.FullName;
-  s.link = LinkText(link);
+  s.link = LinkName(link);
   s.rate = static_cast<uint32_t>(DriverState.BaudRate);
   s.emulation = DriverState.Emulation;
   s.doing = "title";

@@ -11,7 +11,6 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
-
 void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
               const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow) {
   DriverStateRecord& d = DriverState;
@@ -64,6 +63,12 @@ bool RemoteCharReady() {
 void ModemPause(int ms) {
   if (DriverState.NoPauses) plat::Pc().Flush();
   else plat::Pc().Delay(ms);
+}
+
+std::string CallerCharsetText() {
+  DriverReady();
+  if (DriverState.DriverError != ErrNone || DriverState.BaudRate == 0) return "CP437";
+  return FossilPort(DriverState.ComPort).CharsetName();
 }
 
 void RefuseKey() {

@@ -13,6 +13,8 @@ void ModemPause(int ms);
 // from UTF-8 (such a caller's terminal has no way to say what did not arrive), nothing for any
 // other caller.
 void RefuseKey();
+// The caller's character set as the sysop reads it: the link's, CP437 for a local caller.
+std::string CallerCharsetText();
 void PurgeInput();
 void DrainOutput();
 [[noreturn]] void DoorExit();

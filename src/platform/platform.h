@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/link/link.h"
+#include "platform/system_log.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/screen.h"
 #include "platform/watch_protocol.h"
@@ -92,6 +93,16 @@ class Platform {
     (void)callerIsLocal;
     (void)callerOnStdio;
   }
+  // The machine's log (system_log.h): a line of the program's for the sysop who reads it. The
+  // real PC sends it with syslog(3) under the ident given; the simulated PC keeps the lines.
+  virtual void OpenSystemLog(const std::string& ident, SyslogFacility facility) {
+    (void)ident;
+    (void)facility;
+  }
+  virtual void SystemLog(const std::string& line) { (void)line; }
+  // Where those lines go, as the sysop reads it.
+  virtual std::string SystemLogPlace() const { return "nowhere"; }
+
   // Why a caller at this machine's keyboard cannot be served here, as one line: there is no
   // terminal, or it cannot place the cursor. Empty when one can (the simulated PC always can).
   // ReleaseStream() ends the program with it, exit code 1, for a local caller.

@@ -50,6 +50,11 @@ class RealPlatform : public Platform {
   void HoldStream() override { output_.Hold(); }
   void ReleaseStream(bool callerIsLocal, bool callerOnStdio = true) override;
   std::string LocalCallerRefusal() const override;
+  void OpenSystemLog(const std::string& ident, SyslogFacility facility) override {
+    OpenSyslog(ident, facility);
+  }
+  void SystemLog(const std::string& line) override { WriteSyslog(line); }
+  std::string SystemLogPlace() const override { return SyslogPlace(); }
   std::string OfferWatch(const std::string& homeDir, int node) override;
   void SetWatchStatus(const WatchStatus& status) override;
   void TellWatchers(const std::string& text) override;

@@ -7,6 +7,8 @@
 // trigger text to the caller; a keyboard rule fires once the trigger text stands anywhere on the
 // local screen.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "sim/sim_clock.h"
@@ -35,6 +37,17 @@ class SimPlatform : public Platform {
   void SetTimeLimitMs(int64_t ms) { limitMs_ = ms; }
   int IdleCalls() const { return idleCalls_; }
 
+  // The machine's log: every line written, and the facility it was opened with.
+  void OpenSystemLog(const std::string& ident, SyslogFacility facility) override {
+    systemLogIdent_ = ident;
+    systemLogFacility_ = facility;
+  }
+  void SystemLog(const std::string& line) override { systemLog_.push_back(line); }
+  std::string SystemLogPlace() const override { return "the simulated PC's log"; }
+  const std::vector<std::string>& SystemLogLines() const { return systemLog_; }
+  const std::string& SystemLogIdent() const { return systemLogIdent_; }
+  SyslogFacility SystemLogFacility() const { return systemLogFacility_; }
+
  private:
   void Pump();
   SimClock* simClock_;
@@ -42,6 +55,9 @@ class SimPlatform : public Platform {
   SimLink* simLink_ = nullptr;
   int64_t limitMs_ = 6LL * 3600 * 1000;
   int idleCalls_ = 0;
+  std::vector<std::string> systemLog_;
+  std::string systemLogIdent_;
+  SyslogFacility systemLogFacility_ = SyslogFacility::kUser;
 };
 
 }  // namespace plat

@@ -149,6 +149,7 @@ class DoorRun {
   std::optional<plat::LinkSpec>& linkOption() { return linkOption_; }  // --link
   bool& noPausesOption() { return noPauses_; }                         // --no-pauses
   std::optional<plat::CallerCharset>& charsetOption() { return charsetOption_; }  // --charset
+  plat::SyslogFacility& syslogFacilityOption() { return syslogFacility_; }  // --syslog-facility
 
   // Writes the configuration and the drop file (unless told not to), runs the door and
   // returns its exit code; a run-time error gives its DOS error number and its report.
@@ -171,6 +172,7 @@ class DoorRun {
       options.link = linkOption_;
       options.noPauses = noPauses_;
       options.charset = charsetOption_;
+      options.syslogFacility = syslogFacility_;
       body(options);
     } catch (const plat::ProgramExit& e) {
       return e.code;
@@ -210,6 +212,7 @@ class DoorRun {
   std::optional<plat::LinkSpec> linkOption_;
   bool noPauses_ = false;
   std::optional<plat::CallerCharset> charsetOption_;
+  plat::SyslogFacility syslogFacility_ = plat::SyslogFacility::kUser;
   std::string report_;
   StreamCapture lines_;
 };

@@ -57,6 +57,8 @@ class Link {
   // a key the program refuses is then answered with a bell, as the link answers a character
   // code page 437 lacks, so that such a caller learns alike of every key that did not arrive.
   virtual bool TypingFromUtf8() { return false; }
+  // The caller's character set as the sysop reads it ("CP437", "UTF-8 (auto)").
+  virtual std::string CharsetName() { return "CP437"; }
 };
 
 // A port with no driver behind it (a local caller): 04h does not answer 1954h, the status says

@@ -45,6 +45,7 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
 
 void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say) {
   charset_ = outCharset_ = charset;
+  askedAuto_ = charset == CallerCharset::kAuto;
   expansion_ = charset == CallerCharset::kUtf8 || charset == CallerCharset::kAuto ? 3 : 1;
   sayCharset_ = std::move(say);
 }
@@ -270,6 +271,11 @@ void FdLink::NoticeLateCharset() {
     sayLate_("Caller character set: " + CallerCharsetName(late) +
              " from the next screen on (auto, late: " + probe->Reason() + ")");
   sayLate_ = nullptr;
+}
+
+std::string FdLink::CharsetName() {
+  SettleCharset();
+  return CallerCharsetName(charset_) + (askedAuto_ ? " (auto)" : "");
 }
 
 bool FdLink::TypingFromUtf8() {

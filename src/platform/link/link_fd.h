@@ -67,6 +67,7 @@ class FdLink : public Link {
   void Transmit(std::string_view text) override;
   bool DataReady() override;
   bool TypingFromUtf8() override;
+  std::string CharsetName() override;
   int RecheckMs() const override;
   bool Carrier() override;
   uint8_t Receive() override;
@@ -158,6 +159,7 @@ class FdLink : public Link {
   CallerCharset charset_ = CallerCharset::kCp437;     // kAuto until settled; what is typed
   CallerCharset outCharset_ = CallerCharset::kCp437;  // what is sent: charset_ but while
   bool outPending_ = false;                           // a set agreed late waits for a new screen
+  bool askedAuto_ = false;  // the set was --charset=auto's choice
   bool watchLate_ = false;  // auto settled without an accepted CHARSET, the question still open
   std::function<void(const std::string&)> sayLate_;
   std::function<void(const std::string&)> sayCharset_;
