@@ -122,4 +122,20 @@ TEST_F(SetupCheckE2e, AHomeThatCannotBeReadIsSaidAsSuch) {
   ExpectCannotBeRead(result.out, "Home directory: " + home_ + " (from --home)", user);
 }
 
+// A home the door's user may read but not write: the log is said as what to make writable.
+TEST_F(SetupCheckE2e, ALogThatCannotBeWrittenSaysWhoMustWriteIt) {
+  WriteConfig();
+  const std::optional<uid_t> user = BoundUser();
+  chmod(home_.c_str(), 0555);
+  ProcessResult result = Check({}, user);
+  chmod(home_.c_str(), 0700);
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  const std::string whose = user ? " as user nobody (uid 65534)" : " as user ";
+  const std::string said = "First reason: Log: " + home_ + "/Brimlet.log cannot be written" + whose;
+  EXPECT_NE(result.out.find(said), std::string::npos) << said << "\n" << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      "Permission denied; make it writable by the user the BBS runs doors as\n"))
+      << result.out;
+}
+
 }  // namespace

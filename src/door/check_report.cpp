@@ -101,6 +101,9 @@ std::string CannotLookIn(const std::string& shownPath, const std::string& why) {
 }
 
 std::string CannotWrite(const std::string& shownPath, const std::string& why) {
+  // A folder that is not there is no matter of rights.
+  if (why.rfind("no such directory", 0) == 0)
+    return shownPath + " cannot be written: " + ShownText(why);
   return shownPath + " cannot be written as user " + plat::ProcessUser() + ": " + why +
          "; make it writable by the user the BBS runs doors as";
 }

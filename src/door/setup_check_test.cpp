@@ -372,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "runs doors as"},
         ProblemCase{"BulletinsNotWritable",
                     [](DoorRun& r) { r.config().BulletinFile = "NOSUCHDIR/NEWS"; },
-                    "Bulletins: {home}/NOSUCHDIR/NEWS.ans cannot be written as user "},
+                    "Bulletins: {home}/NOSUCHDIR/NEWS.ans cannot be written: no such directory: "
+                    "{home}/NOSUCHDIR"},
         // Where several things are wrong, the reason is the one the door meets first.
         ProblemCase{"LockedUsersBeforeAPlainTextCaller",
                     [](DoorRun& r) {
