@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -170,6 +171,53 @@ TEST(DoorLinks, ListensForATelnetCaller) {
             std::string::npos)
       << door.Err();
   close(fd);
+}
+
+// A caller the door refuses for having no ANSI reads why, as plain text, before the door ends:
+// on standard input and output, and from a listener, which waits for that caller first.
+TEST(DoorLinks, ARefusedCallerReadsTheRefusal) {
+  const std::string told = "Sorry, Brimlet can only be accessed by ANSi Users\r\n";
+  for (const char* link : {"stdio", "listen:127.0.0.1:0"}) {
+    SCOPED_TRACE(link);
+    DoorHome home;
+    std::ofstream(home.drop + "/DORINFO1.DEF", std::ios::binary | std::ios::trunc)
+        << ("TEST BBS\r\nSYSOP\r\nNAME\r\nCOM1\r\n38400 BAUD,N,8,1\r\n0\r\nJOHN\r\n"
+            "DOE\r\nX\r\n0\r\n100\r\n45\r\n");
+    int toDoor[2], fromDoor[2];
+    ASSERT_EQ(pipe2(toDoor, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromDoor, O_CLOEXEC), 0);
+    const bool onStdio = std::string(link) == "stdio";
+    DoorProcess door;
+    DoorStart start = Via(link, {});
+    if (onStdio) start.fds = {{0, toDoor[0]}, {1, fromDoor[1]}};
+    start.extraArgs = {"--no-pauses"};
+    ASSERT_TRUE(door.Start(home, start));
+    close(toDoor[0]);
+    close(fromDoor[1]);
+    int fd = -1;
+    if (!onStdio) {
+      const std::string waiting = "Waiting for a telnet caller on 127.0.0.1:";
+      int port = 0;
+      for (int64_t until = Ms() + kPatienceMs; port == 0 && Ms() < until; usleep(10000)) {
+        const std::string& err = door.Err();
+        if (std::size_t at = err.find(waiting);
+            at != std::string::npos &&
+            err.find_first_not_of("0123456789", at + waiting.size()) != std::string::npos)
+          port = std::atoi(err.c_str() + at + waiting.size());
+      }
+      ASSERT_GT(port, 0) << door.Err();
+      fd = ConnectLoopback(port, kPatienceMs);
+      ASSERT_GE(fd, 0) << door.Err();
+    }
+    CallerEnd caller(onStdio ? fromDoor[0] : fd, onStdio ? toDoor[1] : fd);
+    EXPECT_TRUE(caller.WaitForEnd());
+    EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+    const std::string& all = caller.All();
+    EXPECT_EQ(all.substr(all.size() >= told.size() ? all.size() - told.size() : 0), told);
+    EXPECT_EQ(all.find('\x1B'), std::string::npos);
+    for (int end : {fromDoor[0], toDoor[1], fd})
+      if (end >= 0) close(end);
+  }
 }
 
 TEST(DoorLinks, SerialLineHangsUpWithoutModemCommands) {

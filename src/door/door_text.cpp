@@ -44,6 +44,8 @@ void SayLocal(const std::string& text) {
 void TellCaller(const std::vector<std::string>& lines) {
   if (!plat::Pc().HasLink()) return;
   plat::Link& link = plat::Pc().Fossil(0);
+  // The link is started as OpenLink starts it: a listener waits for its caller here.
+  if (!link.Init()) return;
   for (std::string line : lines) {
     while (!line.empty() && (line.front() == '\xFA' || line.front() == ' ')) line.erase(0, 1);
     while (!line.empty() && (line.back() == '\xFA' || line.back() == ' ')) line.pop_back();

@@ -24,5 +24,6 @@ void SayLocal(const std::string& text);
 
 // A refusal for who the caller is, told to the caller as well once the link is attached: each
 // line without its "\xFA" framing, as plain text with CR LF and no escape sequence, written out
-// before the door ends (a caller who refused ANSI may well have a 7-bit terminal).
+// before the door ends (a caller who refused ANSI may well have a 7-bit terminal). The link is
+// started first, as for a served caller: on listen: the door waits for its caller to tell it.
 void TellCaller(const std::vector<std::string>& lines);
