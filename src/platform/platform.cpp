@@ -108,4 +108,10 @@ void Platform::RestoreMachine() {
   }
 }
 
+void Platform::LockWaitStep(int ms) {
+  const int64_t due = clock().MonotonicMs() + ms;
+  Idle(ms);
+  if (const int64_t left = due - clock().MonotonicMs(); left > 0) Delay(static_cast<int>(left));
+}
+
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "sim/sim_platform.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -41,6 +43,11 @@ void SimPlatform::Idle(int maxMs) {
   if (!ready) simClock_->Advance(timeoutMs < 0 ? 1000 : std::max(timeoutMs, 1));
   if (simClock_->MonotonicMs() > limitMs_)
     throw std::runtime_error("simulated PC: the program waited past the test's time limit");
+}
+
+void SimPlatform::LockWaitStep(int ms) {
+  Platform::LockWaitStep(ms);
+  if (!instantLockWaits_) poll(nullptr, 0, ms);
 }
 
 void SimPlatform::Delay(int ms) {

@@ -31,6 +31,11 @@ class SimPlatform : public Platform {
   // registered with WakeBy(), or a second when neither is given.
   void Idle(int maxMs = kUntilDue) override;
   void Delay(int ms) override;
+  // Advances the virtual clock as Idle() does, and also sleeps as long in real time, since the
+  // holder of the lock may be another process (a test's other node) that runs in real time;
+  // with SetInstantLockWaits the step takes no real time (a lock a test holds in-process).
+  void LockWaitStep(int ms) override;
+  void SetInstantLockWaits(bool instant) { instantLockWaits_ = instant; }
 
   // The virtual time after which a wait gives up with std::runtime_error, so that a test of a
   // program that waits for ever fails instead of hanging. Default: 6 hours.
@@ -58,6 +63,7 @@ class SimPlatform : public Platform {
   std::vector<std::string> systemLog_;
   std::string systemLogIdent_;
   SyslogFacility systemLogFacility_ = SyslogFacility::kUser;
+  bool instantLockWaits_ = false;
 };
 
 }  // namespace plat

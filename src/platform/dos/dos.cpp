@@ -48,25 +48,44 @@ DIR* OpenDirectory(const Dos& dos, const std::string& dir) {
   return d;
 }
 
-// The entry of dir whose name equals name ignoring case: the exact spelling first.
+[[noreturn]] void CannotTell(int err, const std::string& path) {
+  throw RunError(DosErrorFromErrno(err), path);
+}
+
+// True when lstat's error says that nothing of that name is there; any other error (a disk
+// error, a directory that may not be searched) leaves the question open.
+bool SaysAbsent(int err) { return err == ENOENT || err == ENOTDIR; }
+
+// The entry of dir whose name equals name ignoring case: the exact spelling first, found
+// without listing the directory. None only when the directory was listed whole and holds no
+// such name: a directory that cannot be listed, or a listing that fails on the way, is a
+// run-time error naming it, never a missing file (the programs would write a new file over
+// one they could not see).
 std::optional<std::string> MatchEntry(const Dos& dos, const std::string& dir,
                                       const std::string& name) {
   struct stat st;
   std::string exact = (dir == "/" ? "" : dir) + "/" + name;
   if (lstat(exact.c_str(), &st) == 0) return name;
+  if (!SaysAbsent(errno)) CannotTell(errno, exact);
+  if (errno == ENOTDIR) return std::nullopt;  // dir is no directory: nothing is in it
   DIR* d = OpenDirectory(dos, dir.empty() ? "/" : dir);
-  if (!d) return std::nullopt;
-  std::optional<std::string> found;
+  if (!d) {
+    if (errno == ENOENT) return std::nullopt;
+    CannotTell(errno, dir);
+  }
   std::vector<std::string> candidates;
-  while (dirent* e = readdir(d)) {
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(d);
+    if (!e) break;
     if (SameIgnoringCase(e->d_name, name)) candidates.emplace_back(e->d_name);
   }
+  const int listingError = errno;
   closedir(d);
-  if (!candidates.empty()) {
-    std::sort(candidates.begin(), candidates.end());
-    found = candidates.front();
-  }
-  return found;
+  if (listingError != 0) CannotTell(listingError, dir);
+  if (candidates.empty()) return std::nullopt;
+  std::sort(candidates.begin(), candidates.end());
+  return candidates.front();
 }
 
 }  // namespace
@@ -131,8 +150,13 @@ std::string Dos::Resolve(std::string_view dosPath) const {
 
 bool Dos::FileExists(std::string_view dosPath) const {
   if (dosPath.empty() || dosPath.find_first_of("*?") != std::string_view::npos) return false;
+  const std::string path = Resolve(dosPath);
   struct stat st;
-  if (stat(Resolve(dosPath).c_str(), &st) != 0) return false;
+  if (stat(path.c_str(), &st) != 0) {
+    // A link that leads nowhere is no file; an error of the disk leaves the question open.
+    if (SaysAbsent(errno)) return false;
+    CannotTell(errno, std::string(dosPath));
+  }
   return !S_ISDIR(st.st_mode);
 }
 
@@ -153,7 +177,13 @@ std::vector<std::string> Dos::Find(std::string_view dosDir, std::string_view pat
   return names;
 }
 
-void Dos::RemoveFile(std::string_view dosPath) const { unlink(Resolve(dosPath).c_str()); }
+bool Dos::RemoveFile(std::string_view dosPath) const {
+  try {
+    return unlink(Resolve(dosPath).c_str()) == 0 || errno == ENOENT;
+  } catch (const RunError&) {
+    return false;  // what cannot be looked up cannot be removed either
+  }
+}
 
 std::optional<std::string> Dos::GetEnv(const std::string& name) const {
   if (auto it = envOverrides_.find(name); it != envOverrides_.end()) return it->second;

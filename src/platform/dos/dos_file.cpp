@@ -10,20 +10,24 @@
 
 #include "platform/dos/errors.h"
 #include "platform/dos/file_access.h"
+#include "platform/platform.h"
 
 namespace plat {
 
 DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
-    : name_(dosPath), faults_(dos.faults_) {
+    : name_(dosPath), faults_(dos.faults_), lockWatch_(dos.lockWatch_) {
   std::string path = dos.Resolve(dosPath);
   int flags = O_CLOEXEC;
   switch (mode) {
     // O_NONBLOCK: a FIFO in a record file's place is opened without waiting for a writer, and
     // it then has no size to read; a regular file does not mind the flag.
     case Mode::kReadWrite: flags |= O_RDWR | O_NONBLOCK | O_NOCTTY; break;
-    case Mode::kReadOnly: flags |= O_NONBLOCK | O_NOCTTY; break;  // OpenToRead
+    case Mode::kReadOnly:
+      flags |= O_NONBLOCK | O_NOCTTY;
+      break;  // OpenToRead
     // A FIFO with nobody reading it is refused at once instead of waiting for a reader.
     case Mode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
+    case Mode::kAppendRead: flags |= O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
     // O_EXCL also refuses a symbolic link of that name, even one that leads nowhere.
     case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
@@ -43,7 +47,8 @@ DosFile::DosFile(const Dos& dos, std::string_view dosPath, Mode mode)
     FailOpening(err, mode);
   }
   // Writes wait as they would on any file: a FIFO's reader takes the lines at its own pace.
-  if (mode == Mode::kAppend) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  if (mode == Mode::kAppend || mode == Mode::kAppendRead)
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 DosFile::~DosFile() {
@@ -51,7 +56,10 @@ DosFile::~DosFile() {
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(other.fd_), name_(std::move(other.name_)), faults_(std::move(other.faults_)) {
+    : fd_(other.fd_),
+      name_(std::move(other.name_)),
+      faults_(std::move(other.faults_)),
+      lockWatch_(std::move(other.lockWatch_)) {
   other.fd_ = -1;
 }
 
@@ -61,6 +69,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     fd_ = other.fd_;
     name_ = std::move(other.name_);
     faults_ = std::move(other.faults_);
+    lockWatch_ = std::move(other.lockWatch_);
     other.fd_ = -1;
   }
   return *this;
@@ -78,10 +87,12 @@ DiskFault* DosFile::FaultOnMe() const {
   if (!faults_ || faults_->empty()) return nullptr;
   const std::string_view base =
       std::string_view(name_).substr(name_.find_last_of("/\\") + 1);  // npos + 1 is 0
-  for (DiskFault& fault : *faults_)
-    if (base.size() >= fault.nameStart.size() &&
-        SameIgnoringCase(base.substr(0, fault.nameStart.size()), fault.nameStart))
+  for (DiskFault& fault : *faults_) {
+    const std::size_t n = fault.nameStart.size();
+    if (base.size() >= n && SameIgnoringCase(base.substr(0, n), fault.nameStart) &&
+        (base.size() == n || base[n] == '.'))
       return &fault;
+  }
   return nullptr;
 }
 
@@ -165,16 +176,34 @@ void DosFile::Sync() {
   if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw RunError(kErrDiskWrite, name_);
 }
 
-void DosFile::LockWhole(Lock kind) {
+bool DosFile::TryLockWhole(Lock kind) {
   if (fd_ < 0) throw RunError(kErrFileNotOpen, name_);
   struct flock fl {};
   fl.l_type = kind == Lock::kShared ? F_RDLCK : F_WRLCK;
   fl.l_whence = SEEK_SET;
-  // A shared lock on a file opened write-only (or the reverse) is refused by the kernel; such a
-  // file is not locked rather than not used.
-  while (fcntl(fd_, F_SETLKW, &fl) != 0) {
+  // A lock of the open file (OFD): a second open of the same file in this process is another
+  // holder, and closing it never drops this lock, as it would a process's lock. Other programs'
+  // process locks and these lock each other out all the same.
+  for (;;) {
+    if (fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
     if (errno == EINTR) continue;
-    return;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    // A shared lock on a file opened write-only (or the reverse) is refused by the kernel; such
+    // a file is not locked rather than not used.
+    return true;
+  }
+}
+
+void DosFile::LockWhole(Lock kind) {
+  if (TryLockWhole(kind)) return;
+  Platform& pc = Pc();
+  const int64_t start = pc.clock().MonotonicMs();
+  for (;;) {
+    if (lockWatch_ && *lockWatch_) (*lockWatch_)();
+    const int64_t now = pc.clock().MonotonicMs();
+    if (now - start >= kLockPatienceMs) throw LockTimeout(name_);
+    pc.LockWaitStep(kLockStepMs);
+    if (TryLockWhole(kind)) return;
   }
 }
 
@@ -183,7 +212,7 @@ void DosFile::Unlock() {
   struct flock fl {};
   fl.l_type = F_UNLCK;
   fl.l_whence = SEEK_SET;
-  fcntl(fd_, F_SETLK, &fl);
+  fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
 void DosFile::Close() {

@@ -3,12 +3,14 @@
 // failure a RunError carrying the DOS error number and the file's name.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/errors.h"
 
 namespace plat {
 
@@ -17,10 +19,11 @@ namespace plat {
 class DosFile {
  public:
   enum class Mode {
-    kReadWrite,  // an existing file, read and write (DOS open mode 66)
-    kReadOnly,   // an existing file, read only
-    kAppend,     // created if missing; every write goes to the end (O_APPEND)
-    kCreateNew,  // created, read and write; fails when the name exists, as a file or a link
+    kReadWrite,   // an existing file, read and write (DOS open mode 66)
+    kReadOnly,    // an existing file, read only
+    kAppend,      // created if missing; every write goes to the end (O_APPEND)
+    kAppendRead,  // the same, and the file may be read as well
+    kCreateNew,   // created, read and write; fails when the name exists, as a file or a link
   };
   enum class Lock { kShared, kExclusive };
 
@@ -47,8 +50,15 @@ class DosFile {
   void Write(const void* buf, std::size_t n);
   void Write(std::string_view text) { Write(text.data(), text.size()); }
   void Truncate(int64_t size);
-  void Sync();                // the data reaches the disk
-  void LockWhole(Lock kind);  // advisory (fcntl) lock of the whole file, waiting for it
+  void Sync();  // the data reaches the disk
+  // An advisory lock of the whole file. It belongs to this open file, not to the process:
+  // another DosFile of the same file, even in this process, waits for it, and closing another
+  // descriptor of the file does not let it go. The wait goes in steps through the platform's
+  // wait, each step running the Dos's lock watch (Dos::WatchLockWaits: the door's carrier
+  // test, which may end the program), and gives up after kLockPatienceMs with LockTimeout.
+  void LockWhole(Lock kind);
+  // The lock, if nobody else holds one in its way; false at once otherwise.
+  [[nodiscard]] bool TryLockWhole(Lock kind);
   void Unlock();
   void Close();  // errors on close throw as well
 
@@ -59,7 +69,18 @@ class DosFile {
   std::string name_;
   // The faults of the Dos it was opened through (shared, so that they outlive it).
   std::shared_ptr<std::vector<DiskFault>> faults_;
+  std::shared_ptr<std::function<void()>> lockWatch_;
   DiskFault* FaultOnMe() const;
+};
+
+// How long a lock is waited for at most, and the step of the wait.
+constexpr int kLockPatienceMs = 30000;
+constexpr int kLockStepMs = 250;
+
+// A lock that another program held for longer than kLockPatienceMs: DOS's lock violation.
+class LockTimeout : public RunError {
+ public:
+  explicit LockTimeout(std::string file) : RunError(kErrLockViolation, std::move(file)) {}
 };
 
 // Holds a lock on the whole of an open file for as long as it lives: released on every way out

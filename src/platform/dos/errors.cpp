@@ -24,6 +24,7 @@ std::string DosErrorText(int code) {
     case 6: return "Invalid file handle";
     case 12: return "Invalid file access code";
     case 15: return "Invalid drive number";
+    case 33: return "File locked by another program";
     case 100: return "Disk read error";
     case 101: return "Disk write error";
     case 102: return "File not assigned";

@@ -20,6 +20,7 @@ enum DosError : int {
   kErrTooManyFiles = 4,
   kErrAccessDenied = 5,
   kErrInvalidHandle = 6,
+  kErrLockViolation = 33,
   kErrDiskRead = 100,
   kErrDiskWrite = 101,
   kErrFileNotOpen = 103,

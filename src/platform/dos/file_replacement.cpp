@@ -1,5 +1,7 @@
 #include "platform/dos/file_replacement.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,9 @@ namespace plat {
 namespace {
 
 constexpr int kMaxLinks = 40;  // as many as the kernel follows in one lookup
+constexpr std::string_view kTag = ".brimlet-";
+constexpr std::size_t kDrawn = 6;
+constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -36,20 +41,66 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-// A name beside path that nothing has yet: path + "." + six letters or digits, drawn afresh.
+// A name beside path that nothing has yet: path + ".brimlet-" + six letters or digits.
 std::string FreshName(const std::string& path) {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
   std::string name;
   do {
-    name = path + ".";
-    for (int i = 0; i < 6; ++i) name += kChars[pick(random)];
+    name = path + std::string(kTag);
+    for (std::size_t i = 0; i < kDrawn; ++i) name += kChars[pick(random)];
   } while (Exists(name));
   return name;
 }
 
+// True when entry is a name FreshName gives for the file called base.
+bool IsLeftoverOf(std::string_view entry, std::string_view base) {
+  if (entry.size() != base.size() + kTag.size() + kDrawn) return false;
+  if (entry.substr(0, base.size()) != base || entry.substr(base.size(), kTag.size()) != kTag)
+    return false;
+  for (char c : entry.substr(base.size() + kTag.size()))
+    if (std::string_view(kChars).find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+[[noreturn]] void WriteFault(const std::string& name) { throw RunError(kErrDiskWrite, name); }
+
 }  // namespace
+
+std::string ReplacedPath(const Dos& dos, std::string_view dosPath) {
+  return FollowLinks(dos.Resolve(dosPath));
+}
+
+int RemoveLeftovers(const std::string& target) {
+  const std::string dir = DirectoryOf(target);
+  const std::string base = target.substr(target.find_last_of('/') + 1);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    if (!IsLeftoverOf(e->d_name, base)) continue;
+    const std::string path = dir + "/" + e->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  closedir(d);
+  return removed;
+}
+
+void SyncDirectoryOf(const std::string& path, const std::string& name) {
+  const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) WriteFault(name);
+  const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  if (!synced) WriteFault(name);
+}
 
 template <typename Step>
 void FileReplacement::Reporting(Step step) {
@@ -60,8 +111,13 @@ void FileReplacement::Reporting(Step step) {
   }
 }
 
-FileReplacement::FileReplacement(const Dos& dos, std::string_view dosPath)
-    : name_(dosPath), target_(FollowLinks(dos.Resolve(dosPath))), new_(FreshName(target_)) {
+FileReplacement::FileReplacement(const Dos& dos, std::string_view dosPath) : name_(dosPath) {
+  Reporting([&] { target_ = ReplacedPath(dos, dosPath); });
+  struct stat st;
+  // A directory is no file to replace: renaming it aside would take the sysop's folder away.
+  if (stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw RunError(kErrAccessDenied, name_);
+  new_ = FreshName(target_);
   Reporting([&] { file_ = DosFile(dos, new_, DosFile::Mode::kCreateNew); });
 }
 
@@ -78,14 +134,14 @@ void FileReplacement::Commit() {
     file_.Sync();
     file_.Close();
   });
-  const auto fail = [&](int err) { throw RunError(DosErrorFromErrno(err), name_); };
   struct stat st;
-  const bool hadOld = stat(target_.c_str(), &st) == 0;
+  const bool hadOld = lstat(target_.c_str(), &st) == 0;
+  if (hadOld && S_ISDIR(st.st_mode)) throw RunError(kErrAccessDenied, name_);
   if (hadOld) {
     // The group stays too where the writer may give it, so that nodes running as users of
     // one group keep their access; elsewhere the file takes the writer's group.
     (void)!chown(new_.c_str(), static_cast<uid_t>(-1), st.st_gid);
-    if (chmod(new_.c_str(), st.st_mode & 07777) != 0) fail(errno);
+    if (chmod(new_.c_str(), st.st_mode & 07777) != 0) WriteFault(name_);
   }
   // The old contents keep a name of their own for Undo: a second link where the file system
   // has them, else the old file moved aside for the moment of the rename.
@@ -95,23 +151,23 @@ void FileReplacement::Commit() {
     if (link(target_.c_str(), old_.c_str()) != 0) {
       if (rename(target_.c_str(), old_.c_str()) != 0) {
         old_.clear();
-        fail(errno);
+        WriteFault(name_);
       }
       movedAside = true;
     }
   }
   if (rename(new_.c_str(), target_.c_str()) != 0) {
-    const int err = errno;
     if (movedAside) rename(old_.c_str(), target_.c_str());
     else if (!old_.empty()) unlink(old_.c_str());
     old_.clear();
-    fail(err);
+    WriteFault(name_);
   }
   committed_ = true;
+  SyncDirectoryOf(target_, name_);
 }
 
-void FileReplacement::Undo() noexcept {
-  if (kept_) return;
+bool FileReplacement::Undo() noexcept {
+  if (kept_) return true;
   kept_ = true;  // there is nothing more to undo
   if (!committed_) {
     try {
@@ -119,12 +175,10 @@ void FileReplacement::Undo() noexcept {
     } catch (const RunError&) {
       // The file goes anyway.
     }
-    unlink(new_.c_str());
-  } else if (!old_.empty()) {
-    rename(old_.c_str(), target_.c_str());
-  } else {
-    unlink(target_.c_str());
+    return unlink(new_.c_str()) == 0 || errno == ENOENT;
   }
+  if (!old_.empty()) return rename(old_.c_str(), target_.c_str()) == 0;
+  return unlink(target_.c_str()) == 0;
 }
 
 void FileReplacement::Keep() noexcept {
