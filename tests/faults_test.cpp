@@ -129,6 +129,14 @@ class FaultsTest : public ::testing::Test {
     return true;
   }
 
+  // The caller is shown the save's warning and presses Enter, as it asks.
+  static bool TakeTheWarning(TcpCaller& c) {
+    if (!c.WaitFor("WARNING - An Error Occured During Saving Process")) return false;
+    if (!c.WaitFor("Press ENTER To Exit ... ")) return false;
+    c.Type("\r");
+    return true;
+  }
+
   TempDir tmp_{"brim_faults."};
   std::string home_ = tmp_.Path();
   ConfigRecord config_;
@@ -144,6 +152,7 @@ TEST_F(FaultsTest, FullDiskStopsTheSaveAndLeavesTheDatabaseWhole) {
   o.fileSizeLimit = 6000;
   ProcessResult r = RunDoorWithCaller(o, [](TcpCaller& c) {
     EXPECT_TRUE(WriteANote(c));
+    EXPECT_TRUE(TakeTheWarning(c));
     EXPECT_TRUE(c.WaitForHangUp());
   });
   EXPECT_EQ(r.exitCode, 101) << r.err << said_;
@@ -348,6 +357,7 @@ TEST_F(FaultsTest, DatabaseThatIsADirectoryStopsTheSave) {
   fs::create_directory(Path("BRIMLET.DAT"));
   ProcessResult r = RunDoorWithCaller({}, [](TcpCaller& c) {
     EXPECT_TRUE(WriteANote(c));
+    EXPECT_TRUE(TakeTheWarning(c));
     EXPECT_TRUE(c.WaitForHangUp());
   });
   EXPECT_EQ(r.exitCode, 5) << r.err << said_;

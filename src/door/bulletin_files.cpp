@@ -16,6 +16,8 @@ class BulletinFiles::File {
  public:
   File(const std::string& dosPath, bool fresh) {
     const plat::Dos& dos = plat::Pc().dos();
+    target_ = plat::ReplacedPath(dos, dosPath);
+    plat::RemoveLeftovers(target_);
     if (fresh) {
       replacement_.emplace(dos, dosPath);
     } else {
@@ -24,14 +26,10 @@ class BulletinFiles::File {
     }
   }
 
-  ~File() {
-    if (kept_ || replacement_) return;  // a replacement puts itself back
-    try {
-      appended_.Truncate(oldSize_);
-      appended_.Close();
-    } catch (const plat::RunError&) {
-      // The error that ended the save is the one reported.
-    }
+  ~File() { Undo(); }
+
+  JournalFile Journal(const std::string& text) const {
+    return {target_, replacement_ ? -1 : oldSize_, text};
   }
 
   void Write(const std::string& text) {
@@ -40,15 +38,26 @@ class BulletinFiles::File {
   }
 
   void Commit() {
-    if (replacement_) {
-      replacement_->Commit();
-    } else {
+    if (replacement_) replacement_->Commit();
+    else appended_.Sync();
+  }
+
+  bool Undo() noexcept {
+    if (done_) return true;
+    done_ = true;
+    if (replacement_) return replacement_->Undo();
+    try {
+      appended_.Truncate(oldSize_);
       appended_.Sync();
+      appended_.Close();
+      return true;
+    } catch (const plat::RunError&) {
+      return false;
     }
   }
 
   void Keep() noexcept {
-    kept_ = true;
+    done_ = true;
     if (replacement_) return replacement_->Keep();
     try {
       appended_.Close();
@@ -58,10 +67,11 @@ class BulletinFiles::File {
   }
 
  private:
+  std::string target_;
   std::optional<plat::FileReplacement> replacement_;
   plat::DosFile appended_;
   int64_t oldSize_ = 0;
-  bool kept_ = false;
+  bool done_ = false;
 };
 
 BulletinFiles::BulletinFiles() = default;
@@ -75,9 +85,15 @@ bool BulletinFiles::Open() {
     ansi_ = std::make_unique<File>(base + ".ans", new_);
     plain_ = std::make_unique<File>(base + ".asc", new_);
   } catch (const plat::RunError&) {
+    ansi_.reset();
+    plain_.reset();
     return false;
   }
   return true;
+}
+
+std::vector<JournalFile> BulletinFiles::JournalFiles(const BulletinText& text) const {
+  return {ansi_->Journal(text.Ansi), plain_->Journal(text.Plain)};
 }
 
 void BulletinFiles::Publish(const BulletinText& text) {
@@ -85,6 +101,12 @@ void BulletinFiles::Publish(const BulletinText& text) {
   ansi_->Write(text.Ansi);
   plain_->Commit();
   ansi_->Commit();
+}
+
+bool BulletinFiles::Undo() noexcept {
+  const bool plain = plain_->Undo();
+  const bool ansi = ansi_->Undo();
+  return plain && ansi;
 }
 
 void BulletinFiles::Keep() noexcept {

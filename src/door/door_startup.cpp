@@ -10,6 +10,7 @@
 #include "common/time_texts.h"
 #include "door/call_lines.h"
 #include "door/caller_keys.h"
+#include "door/carrier_check.h"
 #include "door/door_lists.h"
 #include "door/door_log.h"
 #include "door/door_paths.h"
@@ -205,6 +206,8 @@ void DoorAnsi(StartupRun&) {
 }
 
 void DoorDatabase(StartupRun&) {
+  // A save killed in the middle of its record leaves a part record: it is mended first.
+  FinishUnfinishedNoteSave();
   if (NoteDatabaseSizeValid()) return;
   SayLocal("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
   SayLocal("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");
@@ -231,6 +234,8 @@ void DoorOpenLink(StartupRun&) {
   s.IdleWarned = true;
   s.MinuteWarned = true;
   s.CountTime = false;
+  // From here on a caller who hangs up while the door waits for a file's lock ends the door.
+  plat::Pc().dos().WatchLockWaits(CheckCarrier);
 }
 
 void DoorSysopWatch(StartupRun& run) { OfferSysopWatch(run.caller->link, run.caller->fields.Node); }

@@ -6,25 +6,7 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
-const char* const kHeaderCredit = "A Note For Every Caller";
 const char* const kFarewellCredit = "Your note is in good hands.";
-
-namespace {
-constexpr std::size_t kBarWidth = 79, kHeaderRoom = 62;
-}
-
-std::string HeaderBarText(const std::string& headerText) {
-  std::string bar = " " + ProgramName + " v" + ProgramVersion + " ";
-  if (!headerText.empty()) {
-    bar += " ";
-    if (headerText.size() < kHeaderRoom) bar += std::string(kHeaderRoom - headerText.size(), ' ');
-    return bar + headerText + " ";
-  }
-  std::string credit = kHeaderCredit;
-  if (bar.size() + credit.size() < kBarWidth)
-    bar += std::string(kBarWidth - bar.size() - credit.size(), ' ');
-  return bar + credit;
-}
 
 std::string LineChars(int n) {
   return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, RuleChar());

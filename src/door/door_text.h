@@ -3,15 +3,10 @@
 #include <string>
 #include <vector>
 
-// The credit at the right end of the header bars (menu, note display, bulletins).
-extern const char* const kHeaderCredit;
+#include "common/header_bar.h"
+
 // The credit after "Thank You For Using Brimlet v0.60 - " on the farewell line.
 extern const char* const kFarewellCredit;
-
-// The header bar text, 79 columns: " Brimlet v0.60 ", then either one blank, blanks and the
-// sysop's header text and one blank (a text of 62 characters or more follows the product part
-// after one blank), or, without a header text, blanks and the credit.
-std::string HeaderBarText(const std::string& headerText);
 
 // The horizontal border character of the configured LineType, n times.
 std::string LineChars(int n);

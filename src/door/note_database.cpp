@@ -4,6 +4,7 @@
 #include "common/config.h"
 #include "common/file_tests.h"
 #include "common/record_file.h"
+#include "common/save_journal.h"
 #include "door/door_state.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/errors.h"
@@ -25,39 +26,10 @@ bool NoteDatabaseSizeValid() {
   return file.Size() % kRecordSize == 0;
 }
 
-LockedNoteDatabase::LockedNoteDatabase() {
-  const std::string path = NoteDatabasePath();
-  // A database removed while this node waited for the lock (the sysop erasing the notes, or a
-  // save that had created it for nothing) is no longer the file the others lock.
-  do {
-    created_ = !FileExists(path);
-    file_ = plat::DosFile(plat::Pc().dos(), path, plat::DosFile::Mode::kAppend);
-    file_.LockWhole(plat::DosFile::Lock::kExclusive);
-  } while (file_.Unlinked());
-}
-
-LockedNoteDatabase::~LockedNoteDatabase() {
-  if (kept_) return;
-  try {
-    if (appendedAt_ >= 0) file_.Truncate(appendedAt_);
-    // Still under the lock: a node that waits for it finds the file gone and makes it afresh.
-    if (created_ && file_.Size() == 0) plat::Pc().dos().RemoveFile(NoteDatabasePath());
-  } catch (const plat::RunError&) {
-    // The error that ended the save is the one reported.
-  }
-}
-
-void LockedNoteDatabase::Append(const NoteRecord& note) {
-  NoteRecord record = note;
-  NoteRecord fresh = NewNoteRecord(ProgramName, ProgramVersion);
-  record.RecordBanner = fresh.RecordBanner;
-  record.RecordBannerStop = fresh.RecordBannerStop;
-  const NoteBytes bytes = record.ToBytes();
-  appendedAt_ = RecordFileOf<NoteRecord>(NoteDatabasePath()).AppendTo(file_, bytes.data());
-}
+void FinishUnfinishedNoteSave() { FinishUnfinishedSave(NoteDatabasePath()); }
 
 void AppendNote(const NoteRecord& note) {
-  LockedNoteDatabase database;
+  LockedNoteDatabase database(NoteDatabasePath());
   database.Append(note);
   database.Keep();
 }

@@ -9,13 +9,14 @@
 // run-time error is reported, so no reader ever meets a torn record. Readers and the start-up
 // size test take a shared lock.
 //
-// The lock on the database is also the lock of a whole save (note_save.h): the file is never
-// replaced, so every node locks the same file, and it is the first one a save writes.
+// The lock on the database is also the lock of a whole save (note_save.h,
+// common/locked_note_database.h): the file is never replaced, so every node locks the same
+// file, and it is the first one a save writes.
 #include <optional>
 #include <string>
 
+#include "common/locked_note_database.h"
 #include "formats/note_record.h"
-#include "platform/dos/dos_file.h"
 
 constexpr int kNoteLines = static_cast<int>(kNoteLineSlots);
 // A note as it is stored: the record itself.
@@ -29,32 +30,16 @@ std::string NoteDatabasePath();
 // be (read-only, say) ends the program with the run-time error naming it.
 bool NoteDatabaseSizeValid();
 
+// Finishes or undoes a save an earlier run left unfinished (common/save_journal.h), under the
+// database's lock; nothing when none was. Start-up calls it before it tests the database's
+// size, since a save killed in the middle of its record leaves the database a part-record
+// long.
+void FinishUnfinishedNoteSave();
+
 // Appends the note as one record, creating the file when it does not exist. The caller fills
 // AuthorName, NoteLines, LineCount, Verb, Adverb, AliasUsed, DateWritten and TimeWritten; the
 // banner and its end-of-text byte are set here.
 void AppendNote(const NoteRecord& note);
-
-// The database held by one save, from before its first write until its last: open for appending
-// (created when missing) under an exclusive lock, which the saves of all nodes wait for. When
-// the object goes without Keep, the save leaves the database as it found it: a note appended
-// through it is taken out again, and a database it created is removed.
-class LockedNoteDatabase {
- public:
-  LockedNoteDatabase();
-  ~LockedNoteDatabase();
-  LockedNoteDatabase(const LockedNoteDatabase&) = delete;
-  LockedNoteDatabase& operator=(const LockedNoteDatabase&) = delete;
-
-  // As AppendNote.
-  void Append(const NoteRecord& note);
-  void Keep() noexcept { kept_ = true; }
-
- private:
-  plat::DosFile file_;
-  bool created_ = false;
-  int64_t appendedAt_ = -1;  // the size before the note
-  bool kept_ = false;
-};
 
 // The last record of the file; none when the file does not exist or holds no record.
 std::optional<NoteRecord> ReadCurrentNote();

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "door/bulletin_files.h"
+#include "door/carrier_check.h"
 #include "door/note_database.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/errors.h"
@@ -254,14 +255,17 @@ std::map<std::string, std::string> Files(const std::string& dir) {
   return files;
 }
 
-// A save that fails at any of its steps leaves the database, both bulletins and the log as they
-// were and no file of its own, and the next save goes on from there.
+// A save that fails at any of its steps tells the caller, leaves the database, both bulletins and
+// the log as they were and no file of its own, and the next save goes on from there.
 TEST_F(NoteSaveTest, AFailureAtAnyStepChangesNothing) {
   const plat::DiskFault faults[] = {
       {.nameStart = "BRIMLET.DAT", .room = 100},  // the record is torn
-      {.nameStart = "BRIMLET.DAT", .readOnly = true}, {.nameStart = "NEWS.asc", .room = 100},
-      {.nameStart = "NEWS.ans", .room = 100},         {.nameStart = "NEWS.ans", .room = 0},
-      {.nameStart = "Brimlet.log", .room = 20},  // the log's lines come last
+      {.nameStart = "BRIMLET.DAT", .readOnly = true},
+      {.nameStart = "NEWS.asc", .room = 100},
+      {.nameStart = "NEWS.ans", .room = 100},
+      {.nameStart = "NEWS.ans", .room = 0},
+      {.nameStart = "Brimlet.log", .room = 20},           // the log's lines come last
+      {.nameStart = "BRIMLET.DAT-journal", .room = 100},  // before anything else is written
   };
   for (const int mode : {kBulletinSingle, kBulletinMulti}) {
     for (const plat::DiskFault& fault : faults) {
@@ -276,7 +280,7 @@ TEST_F(NoteSaveTest, AFailureAtAnyStepChangesNothing) {
 
       pc_.dos().InjectDiskFault(fault);
       try {
-        Save({"the failed note"}, "", happily_);
+        Save({"the failed note"}, "", happily_, "\r");  // the Enter the warning asks for
         ADD_FAILURE() << "the save went through";
       } catch (const plat::RunError& e) {
         EXPECT_EQ(e.code(), fault.readOnly ? plat::kErrAccessDenied : plat::kErrDiskWrite);
@@ -285,6 +289,8 @@ TEST_F(NoteSaveTest, AFailureAtAnyStepChangesNothing) {
       pc_.dos().ClearDiskFaults();
       EXPECT_EQ(Files(dir_), before);
       EXPECT_EQ(Shown().find("Message Saved!"), std::string::npos);
+      EXPECT_NE(Shown().find("WARNING - An Error Occured During Saving Process"),
+                std::string::npos);
 
       const std::string ansi = ReadFile("NEWS.ans"), plain = ReadFile("NEWS.asc");
       Save({"the next note"}, "", happily_);
@@ -456,3 +462,74 @@ TEST_F(ConcurrentSaveTest, MultiModeBulletinHoldsEveryNoteWhole) {
 }
 
 }  // namespace
+
+// A lock another program keeps on the database (a reader, a backup, a node stopped in its
+// save) holds the save for at most 30 s: then the caller is told and nothing is stored. A
+// caller who hangs up meanwhile ends the door, and gets no note stored once the lock is free.
+TEST_F(NoteSaveTest, ALockHeldElsewhereHoldsTheSaveForAtMostThirtySeconds) {
+  pc_.SetInstantLockWaits(true);
+  DoorState.PortNumber = 1;  // a remote caller, whose carrier is watched
+  pc_.dos().WatchLockWaits(CheckCarrier);
+  const struct { bool locked, hangsUp; } cases[] = {{true, false}, {true, true}, {false, true}};
+  Save({"a note"}, "", happily_);
+  // The caller who hangs up stays gone: those cases come last.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.locked) + std::to_string(c.hangsUp));
+    const std::string db = ReadFile("BRIMLET.DAT"), ansi = ReadFile("NEWS.ans");
+    plat::DosFile other(pc_.dos(), Path("BRIMLET.DAT"), plat::DosFile::Mode::kReadOnly);
+    if (c.locked) ASSERT_TRUE(other.TryLockWhole(plat::DosFile::Lock::kShared));
+    link_->ClearSent();
+    if (c.hangsUp) link_->DropCarrier();  // at the save's prompt, before the save's lock
+    const int64_t start = pc_.clock().MonotonicMs();
+    try {
+      // The Enter the warning asks for; a caller who hangs up types none.
+      Save({"the note that waited"}, "", happily_, c.hangsUp ? "" : "\r");
+      ADD_FAILURE() << "the save went through";
+    } catch (const plat::RunError& e) {
+      EXPECT_FALSE(c.hangsUp);
+      EXPECT_EQ(e.code(), plat::kErrLockViolation);
+      EXPECT_TRUE(e.file().ends_with("BRIMLET.DAT")) << e.file();
+      EXPECT_NE(Shown().find("WARNING - An Error Occured During Saving Process"),
+                std::string::npos);
+    } catch (const plat::ProgramExit&) {
+      EXPECT_TRUE(c.hangsUp);
+    }
+    const int64_t waited = pc_.clock().MonotonicMs() - start;
+    if (c.hangsUp) EXPECT_LT(waited, 3000);
+    else EXPECT_NEAR(static_cast<double>(waited), 30300.0, 1000.0);
+    EXPECT_EQ(ReadFile("BRIMLET.DAT"), db);
+    EXPECT_EQ(ReadFile("NEWS.ans"), ansi);
+    EXPECT_EQ(Shown().find("Message Saved!"), std::string::npos);
+  }
+}
+
+// A directory in a bulletin's place stays where it is with its contents; the caller is told and
+// nothing is stored.
+TEST_F(NoteSaveTest, ADirectoryInABulletinsPlaceStaysAndNothingIsStored) {
+  for (const int mode : {kBulletinSingle, kBulletinMulti}) {
+    for (const char* name : {"NEWS.ans", "NEWS.asc"}) {
+      SCOPED_TRACE(std::to_string(mode) + name);
+      std::filesystem::remove_all(Path("NEWS.ans"));
+      std::filesystem::remove_all(Path("NEWS.asc"));
+      Config.BulletinMode = static_cast<uint8_t>(mode);
+      Save({"a note"}, "", happily_);
+      const std::string db = ReadFile("BRIMLET.DAT");
+      std::filesystem::remove(Path(name));
+      std::filesystem::create_directory(Path(name));
+      WriteFile(std::string(name) + "/kept.txt", "the sysop's");
+      link_->ClearSent();
+      try {
+        Save({"the note"}, "", happily_, "\r");
+        ADD_FAILURE() << "the save went through";
+      } catch (const plat::ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+      }
+      EXPECT_NE(Shown().find("WARNING - An Error Occured During Saving Process"),
+                std::string::npos);
+      EXPECT_EQ(ReadFile(std::string(name) + "/kept.txt"), "the sysop's");
+      EXPECT_EQ(ReadFile("BRIMLET.DAT"), db);
+      for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".brimlet-"), std::string::npos);
+    }
+  }
+}

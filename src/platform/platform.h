@@ -53,7 +53,7 @@ class Platform {
   void WakeOnInput(int fd) { wakeFd_ = fd; }
   // A fixed wait; queued output is written out first.
   virtual void Delay(int ms);
-  // One step of a wait for a file's lock (dos_file.h): about ms long, through Idle(), so that a
+  // One step of a wait for a file's lock (dos/dos_file.h): about ms long, through Idle(), so that a
   // hang-up is learnt, and never shorter (a key waiting to be read does not make it spin).
   virtual void LockWaitStep(int ms);
   // Writes out queued link output and updates the presented screen.

@@ -1,10 +1,9 @@
 #include "sim/sim_platform.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace plat {
 
@@ -47,7 +46,7 @@ void SimPlatform::Idle(int maxMs) {
 
 void SimPlatform::LockWaitStep(int ms) {
   Platform::LockWaitStep(ms);
-  if (!instantLockWaits_) poll(nullptr, 0, ms);
+  if (!instantLockWaits_) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void SimPlatform::Delay(int ms) {

@@ -1,0 +1,32 @@
+#pragma once
+// The bulletins published from the note database: the database is where a note is stored, and
+// the two bulletin files (base + ".ans" and base + ".asc") are made to show what it holds.
+// BrimSet uses this after it takes a note out; the door's own save writes its entry itself
+// (it knows the sysop's answers, which a record does not keep) under the same lock.
+#include <string>
+#include <vector>
+
+#include "formats/note_record.h"
+
+class LockedNoteDatabase;
+
+constexpr int kBulletinSingle = 1;  // BulletinMode: the bulletins hold the newest note
+constexpr int kBulletinMulti = 2;   // BulletinMode: every note, one after another
+
+// The ANSI and plain texts of the bulletins for these notes (the oldest first): in SINGLE mode
+// the last note alone; in MULTI mode every note in order, the first starting with a screen
+// clear and each later one as ScreenClears says. Each entry as StoredNoteEntry gives it
+// (bulletin_entry.h). Empty texts when there is no note.
+struct PublishedBulletins {
+  std::string Ansi, Plain;
+};
+PublishedBulletins ComposePublishedBulletins(const std::vector<NoteRecord>& notes, int mode);
+
+// Makes both bulletin files of base show what the database holds, as composed above: each file
+// replaced whole in one step (platform/dos/file_replacement.h), under a save journal
+// (save_journal.h), so that a publication cut short is finished by the next holder of the
+// lock. With no note left both files are removed (a MULTI save then starts them afresh). The
+// caller holds the database's lock (it passes the LockedNoteDatabase). Throws RunError naming
+// the file that cannot be written; what was published stays, and agrees with the database
+// once the journal is mended.
+void PublishBulletins(LockedNoteDatabase& database, const std::string& bulletinBase, int mode);
