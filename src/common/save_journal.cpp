@@ -49,7 +49,7 @@ class JournalReader {
     at_ += n;
     return out;
   }
-  std::string Text() { return Bytes(static_cast<std::size_t>(Number(4))); }
+  std::string Text() { return Bytes(Number(4)); }
   std::size_t At() const { return at_; }
 
  private:

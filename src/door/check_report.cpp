@@ -29,7 +29,11 @@ void CheckReport::End() {
 }
 
 std::string OnDisk(const std::string& dosPath) {
-  return ShownText(plat::Pc().dos().Resolve(dosPath));
+  try {
+    return ShownText(plat::Pc().dos().Resolve(dosPath));
+  } catch (const plat::RunError&) {
+    return ShownText(dosPath);  // a folder on the way that cannot be read: the name as given
+  }
 }
 
 namespace {

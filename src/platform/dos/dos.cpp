@@ -162,7 +162,11 @@ bool Dos::FileExists(std::string_view dosPath) const {
 
 bool Dos::DirExists(std::string_view dosPath) const {
   struct stat st;
-  return stat(Resolve(dosPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  try {
+    return stat(Resolve(dosPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  } catch (const RunError&) {
+    return false;  // a directory that cannot be looked up is none the programs can use
+  }
 }
 
 std::vector<std::string> Dos::Find(std::string_view dosDir, std::string_view pattern) const {

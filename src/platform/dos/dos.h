@@ -45,6 +45,7 @@ class Dos {
   // True when the path names an existing file: not a directory, no wildcard characters.
   // Throws RunError when that cannot be told.
   bool FileExists(std::string_view dosPath) const;
+  // True when the path names an existing directory; false also when that cannot be told.
   bool DirExists(std::string_view dosPath) const;
   // Names (as stored) of the entries of a directory whose name matches, ignoring case, a
   // pattern in which "?" stands for any one character; sorted.
