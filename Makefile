@@ -56,7 +56,7 @@ package:
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $${CXXFLAGS:-}" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS) $${LDFLAGS:-}" \
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DBRIM_REPRODUCIBLE=ON
+	  -DCMAKE_INSTALL_PREFIX=/usr -DBRIM_REPRODUCIBLE=ON -DCMAKE_STRIP=$(CURDIR)/scripts/package-strip
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(INSTALLED)
 	export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
 	  stat -c %Y CHANGELOG.md)}; \
