@@ -45,7 +45,7 @@ uninstall:
 # The Debian package build-package/package/brimlet_<version>_<arch>.deb, with its debug symbols
 # in brimlet-dbgsym_<version>_<arch>.ddeb, installed under /usr. It is built as Debian builds its
 # own: the flags dpkg-buildflags gives with every hardening feature, then a packager's own
-# CXXFLAGS and LDFLAGS, at -O2 -g; the folders mapped out of the objects and every file dated at
+# CXXFLAGS and LDFLAGS, alone setting the optimisation (build type None, -O2 -g); the folders mapped out of the objects and every file dated at
 # the last commit (SOURCE_DATE_EPOCH; outside git, CHANGELOG.md's time), so that two builds of
 # one commit give the same bytes.
 PACKAGE_BUILD ?= build-package
@@ -55,7 +55,7 @@ package:
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $${CXXFLAGS:-}" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS) $${LDFLAGS:-}" \
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DBRIM_REPRODUCIBLE=ON -DCMAKE_STRIP=$(CURDIR)/scripts/package-strip
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(INSTALLED)
 	export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \

@@ -21,9 +21,9 @@ if(BRIM_HARDENING)
     add_compile_options(-mbranch-protection=standard)
   endif()
   # The checked string and memory functions need the optimiser's object sizes: a build without
-  # optimisation (Debug) cannot have them, and the C library would warn at every file.
-  add_compile_options(
-    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=3>")
+  # optimisation (Debug) cannot have them, and the C library would warn at every file. A
+  # packager's build of type None brings its optimisation in CXXFLAGS, as Debian's does.
+  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=3>")
   # Relocations read-only and every symbol bound at start-up (no writable lazy-binding table),
   # and no library recorded that a program does not use.
   add_link_options(-Wl,-z,relro -Wl,-z,now -Wl,--as-needed)
