@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     if (node->empty()) return plat::RunOnRealPc({}, [&] { RunWatchList(door.home); });
     plat::RealPlatformOptions view;
     view.fullScreen = true;
+    view.headlessToStderr = true;  // without a terminal there is only why it cannot watch
     return plat::RunOnRealPc(view, [&] { RunWatchView(door.home, *node); });
   }
 
