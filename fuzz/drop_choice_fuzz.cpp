@@ -1,7 +1,8 @@
 // A drop file named on the command line as any BBS package, or anybody, may leave it: the first
-// byte picks its name (DOOR32.SYS, DOOR.SYS, DORINFO1.DEF or a name of no format, which is known
-// by its lines), the rest is the file. The door either refuses it with its lines, or reports a
-// number line that holds no number, or gives fields cut to their sizes and a link it can serve.
+// byte picks its name (DOOR32.SYS, DOOR.SYS, DORINFO1.DEF, BBSDEV.DRP or a name of no format,
+// which is known by its lines), the rest is the file. The door either refuses it with its
+// lines, or reports a number line that holds no number, or gives fields cut to their sizes and
+// a link it can serve.
 #include <cstdlib>
 
 #include "door/door_state.h"
@@ -11,9 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const char* const kNames[] = {"DOOR32.SYS", "door.sys", "DORINFO1.DEF", "caller.txt"};
+  static const char* const kNames[] = {"DOOR32.SYS", "door.sys", "DORINFO1.DEF", "caller.txt",
+                                       "BBSDEV.DRP"};
   ScratchDir& dir = ScratchDir::Get();
-  const std::string path = dir.Put(kNames[data[0] % 4], data + 1, size - 1);
+  const std::string path = dir.Put(kNames[data[0] % 5], data + 1, size - 1);
   CallerChoice c;
   try {
     c = ChooseCaller({"/D:" + path}, std::nullopt);
