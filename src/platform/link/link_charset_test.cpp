@@ -57,6 +57,19 @@ std::unique_ptr<Link> Open(const std::string& text, LinkOptions options) {
   return link;
 }
 
+// A link of a kind ("socket", "telnet", "stdio") on fd, in the character set given.
+std::unique_ptr<Link> OpenKind(const std::string& kind, int fd, CallerCharset charset, Said& said) {
+  if (kind == "stdio") {
+    auto stdio = std::make_unique<StdioLink>(fd, fd, -1);
+    stdio->SetCharset(charset, said.Say());
+    return stdio;
+  }
+  LinkOptions options;
+  options.charset = charset;
+  options.say = said.Say();
+  return Open(kind + ":" + std::to_string(fd), options);
+}
+
 TEST(LinkCharset, Utf8CallerOnARawSocketATelnetSocketAndStdio) {
   const std::string shown = "\xC4 caf\x82 \x01\x1b[0m\r\n";
   const std::string seen = "\u2500 caf\u00E9 \u263A\x1b[0m\r\n";
@@ -64,17 +77,7 @@ TEST(LinkCharset, Utf8CallerOnARawSocketATelnetSocketAndStdio) {
     SCOPED_TRACE(kind);
     SocketPair pair;
     Said said;
-    LinkOptions options;
-    options.charset = CallerCharset::kUtf8;
-    options.say = said.Say();
-    std::unique_ptr<Link> link;
-    if (std::string(kind) == "stdio") {
-      auto stdio = std::make_unique<StdioLink>(pair.door, pair.door, -1);
-      stdio->SetCharset(CallerCharset::kUtf8, said.Say());
-      link = std::move(stdio);
-    } else {
-      link = Open(std::string(kind) + ":" + std::to_string(pair.door), options);
-    }
+    std::unique_ptr<Link> link = OpenKind(kind, pair.door, CallerCharset::kUtf8, said);
     ASSERT_TRUE(link);
     ASSERT_TRUE(link->Init());
     EXPECT_EQ(said.lines, std::vector<std::string>{"Caller character set: UTF-8"});
@@ -129,17 +132,7 @@ TEST(LinkCharset, BoardSendsTheDoorsBytesAndReadsEitherTerminalsTyping) {
     SCOPED_TRACE(kind);
     SocketPair pair;
     Said said;
-    std::unique_ptr<Link> link;
-    if (std::string(kind) == "stdio") {
-      auto stdio = std::make_unique<StdioLink>(pair.door, pair.door, -1);
-      stdio->SetCharset(CallerCharset::kBoard, said.Say());
-      link = std::move(stdio);
-    } else {
-      LinkOptions options;
-      options.charset = CallerCharset::kBoard;
-      options.say = said.Say();
-      link = Open("socket:" + std::to_string(pair.door), options);
-    }
+    std::unique_ptr<Link> link = OpenKind(kind, pair.door, CallerCharset::kBoard, said);
     ASSERT_TRUE(link);
     ASSERT_TRUE(link->Init());
     EXPECT_EQ(said.lines, std::vector<std::string>{"Caller character set: board"});
