@@ -47,6 +47,17 @@ std::string Unframed(std::string line) {
 
 constexpr int32_t kRateOfAnUnratedCaller = 38400;
 
+// A file another program kept locked for longer than the door waits (a backup, a reader, a
+// node stopped in its save): the sysop and the caller are told which, and the door ends with
+// DOS's lock violation as its exit code, as a run-time error would.
+[[noreturn]] void RefuseLocked(const std::string& file) {
+  const std::string line = "\xFA " + file + " is locked by another program: try again later \xFA";
+  SayLocal(line);
+  if (DoorState.PortNumber != 0) TellCaller({line});
+  CallRefused(Unframed(line));
+  throw plat::ProgramExit{plat::kErrLockViolation};
+}
+
 }  // namespace
 
 std::string HomeDirOf(const DoorOptions& options) {
@@ -277,6 +288,12 @@ void TakeCaller(const DropFields& f) {
 
 void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   StartupRun run{options, callerKnown};
-  for (const StartupStep& step : StartupSteps())
-    if (step.door) step.door(run);
+  for (const StartupStep& step : StartupSteps()) {
+    if (!step.door) continue;
+    try {
+      step.door(run);
+    } catch (const plat::LockTimeout& e) {
+      RefuseLocked(e.file());
+    }
+  }
 }

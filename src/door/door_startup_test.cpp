@@ -15,6 +15,7 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 #include "driver/driver_state.h"
+#include "platform/dos/dos_file.h"
 #include "support/door_test_util.h"
 
 namespace {
@@ -179,6 +180,27 @@ TEST(DoorStartup, AReadOnlyNoteDatabaseIsTheRunTimeErrorNamingIt) {
   EXPECT_EQ(run.Report(),
             "Runtime error 005: File access denied (" + UpperCase(run.home()) + "/BRIMLET.DAT)");
   EXPECT_EQ(run.caller().Sent().find("Enter"), std::string::npos) << "the caller saw the door";
+}
+
+// A file another program keeps locked (a backup, a node stopped in its save) holds the start-up
+// for at most 30 s: then one line names it, on the local screen and to the caller, and the door
+// ends with the lock violation's number.
+TEST(DoorStartup, AFileLockedElsewhereEndsTheStartUpWithALineNamingIt) {
+  for (const char* file : {"Brimlet.log", "BRIMLET.DAT"}) {
+    SCOPED_TRACE(file);
+    DoorRun run;
+    run.pc().SetInstantLockWaits(true);
+    door_test::WriteFile(run.Home(file), "");
+    plat::DosFile other(run.pc().dos(), run.Home(file), plat::DosFile::Mode::kReadWrite);
+    ASSERT_TRUE(other.TryLockWhole(plat::DosFile::Lock::kExclusive));
+    const int64_t start = run.pc().clock().MonotonicMs();
+    EXPECT_EQ(run.Run(), 33);
+    EXPECT_LT(run.pc().clock().MonotonicMs() - start, 35000);
+    const std::string line = UpperCase(run.home()) + "/" + file +
+                             " is locked by another program: try again later";
+    EXPECT_NE(run.Lines().find(line), std::string::npos) << run.Lines();
+    EXPECT_NE(run.caller().Sent().find(line), std::string::npos) << run.caller().Sent();
+  }
 }
 
 // Lines 10 and 11 are read as numbers straight from the file: a line that starts with a number
