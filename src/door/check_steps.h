@@ -17,6 +17,7 @@ void CheckLockedUsers(StartupRun& run, CheckReport& report);
 void CheckSystemLog(StartupRun& run, CheckReport& report);
 void CheckLog(StartupRun& run, CheckReport& report);
 void CheckAnsi(StartupRun& run, CheckReport& report);
+void CheckUnfinishedSave(StartupRun& run, CheckReport& report);
 void CheckDatabase(StartupRun& run, CheckReport& report);
 void CheckSysopWatch(StartupRun& run, CheckReport& report);
 void CheckCensorList(StartupRun& run, CheckReport& report);

@@ -216,9 +216,11 @@ void DoorAnsi(StartupRun&) {
   }
 }
 
+// A save killed in the middle of its record leaves a part record: it is mended before the
+// database's size is tested.
+void DoorUnfinishedSave(StartupRun&) { FinishUnfinishedNoteSave(); }
+
 void DoorDatabase(StartupRun&) {
-  // A save killed in the middle of its record leaves a part record: it is mended first.
-  FinishUnfinishedNoteSave();
   if (NoteDatabaseSizeValid()) return;
   SayLocal("\xFA " + UpperCase(Config.DatabaseFile) + " is corrupt or invalid \xFA");
   SayLocal("\xFA Please delete it so that " + ProgramName + " can function properly \xFA");

@@ -18,6 +18,7 @@ void DoorAliasList(StartupRun& run);
 void DoorLockedUsers(StartupRun& run);
 void DoorLog(StartupRun& run);
 void DoorAnsi(StartupRun& run);
+void DoorUnfinishedSave(StartupRun& run);
 void DoorDatabase(StartupRun& run);
 void DoorOpenLink(StartupRun& run);
 void DoorSystemLog(StartupRun& run);

@@ -9,6 +9,7 @@
 #include "common/common_unit.h"
 #include "common/config.h"
 #include "common/file_tests.h"
+#include "common/save_journal.h"
 #include "door/bbsdev_drp.h"
 #include "door/censor.h"
 #include "door/check_report.h"
@@ -420,6 +421,16 @@ void CheckAnsi(StartupRun& run, CheckReport& report) {
       "then ends)");
 }
 
+void CheckUnfinishedSave(StartupRun& run, CheckReport& report) {
+  if (!run.haveConfig) return;
+  const std::string journal = SaveJournalPath(NoteDatabasePath());
+  run.unfinishedSave = FileExists(journal);
+  if (!run.unfinishedSave) return;
+  report.Say(OnDisk(journal) +
+             ": a save was cut short; the door finishes or undoes it before it "
+             "tests the database (the check leaves it as it is)");
+}
+
 void CheckDatabase(StartupRun& run, CheckReport& report) {
   if (!run.haveConfig) return;
   const std::string path = NoteDatabasePath();
@@ -433,6 +444,12 @@ void CheckDatabase(StartupRun& run, CheckReport& report) {
   // Opened as the door opens it, for reading and writing.
   const bool valid = NoteDatabaseSizeValid();
   const int64_t size = FileSizeOf(path);
+  if (!valid && run.unfinishedSave) {
+    report.Say(OnDisk(path) + ", " + Plural(size, "byte", "bytes") +
+               ": not a whole number of notes now; the unfinished save is mended first, which "
+               "cuts off the part of a note it left");
+    return;
+  }
   if (!valid) {
     report.Stops(OnDisk(path) + ", " + Plural(size, "byte", "bytes") +
                  ": not a whole number of notes (4109 bytes each); move it aside, and the "

@@ -183,6 +183,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                            "/enigma/bbsdev-socket/BBSDEV.DRP");
                    },
                    {"remote, on the socket 9 the drop file names (BBSDEV.DRP comm type socket)"}},
+        // The door mends a save cut short before it tests the database; the check only says so.
+        ServedCase{"ASaveCutShort",
+                   [](DoorRun& r) {
+                     WriteFile(r.Home("BRIMLET.DAT"), std::string(4109 + 100, '\0'));
+                     WriteFile(r.Home("BRIMLET.DAT-journal"), "BRIMJNL");
+                   },
+                   {"Unfinished save: {home}/BRIMLET.DAT-journal: a save was cut short; the door "
+                    "finishes or undoes it",
+                    "Note database:  {home}/BRIMLET.DAT, 4209 bytes: not a whole number of notes "
+                    "now; the unfinished save is mended first"}},
         ServedCase{"BulletinsOfARelativeName",
                    [](DoorRun& r) { r.config().BulletinFile = "News"; },
                    {"Bulletins:      {home}/News.ans and {home}/News.asc, writable (\"News\" is "
@@ -264,6 +274,7 @@ TEST(SetupCheck, WritesNothingAndLeavesEveryFilesTimes) {
   WriteFile(run.Home("NoNote.Cfg"), std::string(7751, '\0'));
   WriteFile(run.Home("BRIMLET.DAT"), std::string(4109, '\0'));
   WriteFile(run.Home("Brimlet.log"), "an old line\r\n");
+  WriteFile(run.Home("BRIMLET.DAT-journal"), "a save cut short");
   const ConfigBytes config = run.config().ToBytes();
   WriteFile(run.Home("Brimlet.Cfg"), std::string(config.begin(), config.end()));
   WriteFile(run.Drop("DORINFO1.DEF"), run.dorinfo().Text());

@@ -19,6 +19,7 @@ const std::vector<StartupStep>& StartupSteps() {
       {"NoNote.Cfg", DoorLockedUsers, CheckLockedUsers},
       {"Log", DoorLog, CheckLog},
       {"ANSI", DoorAnsi, CheckAnsi},
+      {"Unfinished save", DoorUnfinishedSave, CheckUnfinishedSave},
       {"Note database", DoorDatabase, CheckDatabase},
       {"Open link", DoorOpenLink, nullptr},
       // Once the link is open the caller's character set is settled: the call's first line.

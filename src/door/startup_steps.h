@@ -22,6 +22,7 @@ struct StartupRun {
   const DoorOptions& options;
   CallerKnownHook callerKnown;  // the door's: told once the caller's link is known
   bool haveConfig = false;      // Brimlet.Cfg has been read into Config
+  bool unfinishedSave = false;  // a save's journal is there, to be mended before the database
   // The drop file and the caller, once read and fit to serve.
   std::optional<CallerChoice> caller;
 };
