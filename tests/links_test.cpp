@@ -138,8 +138,19 @@ TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
   }
 }
 
+void ListenForATelnetCaller(const char* dropPort);
+
+// Also for a drop file that says the caller is at the console (the demo home's node1): the link
+// given serves the caller.
 TEST(DoorLinks, ListensForATelnetCaller) {
-  DoorHome home;
+  for (const char* port : {"COM1", "COM0"}) {
+    SCOPED_TRACE(port);
+    ListenForATelnetCaller(port);
+  }
+}
+
+void ListenForATelnetCaller(const char* dropPort) {
+  DoorHome home(dropPort);
   DoorProcess door;
   // On port 0 the system gives the door a free port, which it names while it waits; a port the
   // test had found free could be taken by another test before the door bound it.
