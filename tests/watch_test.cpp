@@ -17,6 +17,7 @@
 #include "support/door_session.h"
 #include "support/other_user.h"
 #include "support/process_runner.h"
+#include "support/pty_runner.h"
 #include "support/terminal_screen.h"
 #include "support/vterm_session.h"
 
@@ -209,6 +210,30 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   EXPECT_EQ(caller.Plain().find("Enter A New Message"), std::string::npos);
   caller.Send("Q");
   EXPECT_EQ(again.Wait(kPatienceMs), 0);
+}
+
+// A caller at the door's own keyboard may be watched too, from another terminal; there is no
+// line to hang up.
+TEST(SysopWatch, ALocalCallIsWatchedFromAnotherTerminal) {
+  DoorHome home("COM0", "0");
+  PtyRunner door(BuiltProgram("brimlet"), home.dir, {"/D:" + home.drop},
+                 {"QUVEL=" + home.dir, kNoRuntimeDir});
+  ASSERT_TRUE(door.WaitFor("To Continue")) << door.Output();
+  VtermSession watcher(25, 80);
+  watcher.Start(BuiltProgram("brimlet"), home.dir, {"QUVEL=" + home.dir, kNoRuntimeDir},
+                {"--watch=1"});
+  ASSERT_TRUE(watcher.WaitFor([&] {
+    return watcher.Row(25).find("Local Ansi") != std::string::npos;
+  })) << watcher.Row(25);
+  watcher.Send(kF9);
+  watcher.Send(kF9);
+  ASSERT_TRUE(watcher.WaitForText("No line to hang up")) << watcher.Row(25);
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("Make A Selection"));
+  ASSERT_TRUE(watcher.WaitForText("Make A Selection"));
+  door.Type("Q");
+  EXPECT_EQ(door.ExitCode(), 0);
+  EXPECT_TRUE(watcher.WaitForText("The call has ended."));
 }
 
 TEST(SysopWatch, TheSocketIsTheOwnersAloneAndTheListNamesTheCall) {

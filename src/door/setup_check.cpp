@@ -382,10 +382,6 @@ void CheckLockedUsers(StartupRun& run, CheckReport& report) {
 
 void CheckSysopWatch(StartupRun& run, CheckReport& report) {
   if (!run.caller) return;
-  if (run.caller->link.local) {
-    report.Say("none: the caller sits at this machine's keyboard");
-    return;
-  }
   const std::string dir = plat::WatchDirFor(plat::WatchHome(DoorState.HomeDir));
   const std::optional<int> node = run.caller->fields.Node;
   if (!node) {

@@ -27,7 +27,6 @@ void Publish() {
 
 void OfferSysopWatch(const CallerLink& link, std::optional<int> node) {
   watch = Watch{};
-  if (link.local) return;
   const DoorStateRecord& d = DoorState;
   if (plat::Pc().OfferWatch(d.HomeDir, node.value_or(0) > 0 ? *node : 0).empty()) return;
   watch.offered = true;

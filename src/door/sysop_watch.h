@@ -1,5 +1,5 @@
 #pragma once
-// The door's part in the sysop's live view: the door of a remote caller offers its local screen
+// The door's part in the sysop's live view: the door offers its local screen
 // to watchers on a socket of its own (the platform serves it), tells them who is on and what
 // the door is doing, and carries out what a watching sysop asks of the call: minutes more or
 // less, and the caller locked out of note entry from their next call. (Keys typed by the
@@ -9,8 +9,9 @@
 
 #include "door/door_link.h"
 
-// Offers the screen for the caller the link serves; node: the drop file's node number, when it
-// names one (otherwise the process id stands in). Nothing for a caller at the local keyboard.
+// Offers the screen for the caller the link serves (or who sits at the door's own keyboard, for
+// a second sysop elsewhere); node: the drop file's node number, when it names one (otherwise the
+// process id stands in).
 void OfferSysopWatch(const CallerLink& link, std::optional<int> node);
 
 // What the door is doing, for the watchers' list: "title", "menu", "note", "editor", "save".

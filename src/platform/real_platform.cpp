@@ -229,7 +229,10 @@ void RealPlatform::Idle(int maxMs) {
   if (watchAt >= 0) {
     if (linkEvents & POLLIN) watch_->Typed();
     watch_->Polled(fds + watchAt, static_cast<std::size_t>(n - watchAt));
-    if (watch_->HangUpAsked()) HangUpBySysop();
+    if (watch_->HangUpAsked()) {
+      if (link_) HangUpBySysop();
+      else watch_->Tell("No line to hang up: the caller is at the door's keyboard.");
+    }
   }
 }
 
