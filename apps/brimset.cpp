@@ -1,5 +1,6 @@
 // BrimSet: the sysop's configuration utility, full screen on the terminal, on the door's home;
-// or, for scripts, one of its commands without a terminal (--show, --set, --list-notes).
+// or, for scripts, one of its commands without a terminal (--show, --set, --list-notes,
+// --remove-note).
 #include <cstdio>
 
 #include "cfgutil/brimset_program.h"
@@ -20,6 +21,7 @@ void RunCommand(const BrimSetRequest& request) {
     case BrimSetRequest::Mode::kShow: return ShowConfigCommand();
     case BrimSetRequest::Mode::kSet: return SetConfigCommand(request.settings);
     case BrimSetRequest::Mode::kListNotes: return ListNotesCommand();
+    case BrimSetRequest::Mode::kRemoveNote: return RemoveNoteCommand(request.note);
     case BrimSetRequest::Mode::kFullScreen: return;
   }
 }

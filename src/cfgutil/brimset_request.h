@@ -9,10 +9,11 @@
 #include "platform/command_line.h"
 
 struct BrimSetRequest {
-  enum class Mode { kFullScreen, kShow, kSet, kListNotes };
+  enum class Mode { kFullScreen, kShow, kSet, kListNotes, kRemoveNote };
   Mode mode = Mode::kFullScreen;
   std::optional<std::string> home;    // --home's value
   std::vector<std::string> settings;  // --set's "Name=Value" words, in order
+  int64_t note = -1;                  // --remove-note's number
 };
 
 // BrimSet's command line; the program identity is set before. Words that are no option are

@@ -35,6 +35,7 @@ TEST_F(BrimSetRequestTest, EachCommandAndItsHome) {
        {"BbsName=My BBS", "MaxMsgLength=5"}},
       {{"PickAlias=NO", "--set"}, Mode::kSet, std::nullopt, {"PickAlias=NO"}},
       {{"--list-notes"}, Mode::kListNotes, std::nullopt, {}},
+      {{"--remove-note=12"}, Mode::kRemoveNote, std::nullopt, {}},
   };
   for (const Case& c : cases) {
     BrimSetRequest r;
@@ -42,6 +43,7 @@ TEST_F(BrimSetRequestTest, EachCommandAndItsHome) {
     EXPECT_EQ(r.mode, c.mode) << c.args.size();
     EXPECT_EQ(r.home, c.home);
     EXPECT_EQ(r.settings, c.settings);
+    if (c.mode == Mode::kRemoveNote) EXPECT_EQ(r.note, 12);
   }
 }
 
@@ -56,6 +58,9 @@ TEST_F(BrimSetRequestTest, WhatCannotBeRunIsRefused) {
       {{"--set"}, "--set needs one Name=Value or more"},
       {{"--show", "--set", "A=1"}, "--show and --set cannot be given together"},
       {{"--list-notes", "--show"}, "--show and --list-notes cannot be given together"},
+      {{"--remove-note=x"}, "--remove-note=x: not a note number"},
+      {{"--remove-note=-1"}, "--remove-note=-1: not a note number"},
+      {{"--remove-note="}, "--remove-note=: not a note number"},
   };
   for (const Case& c : cases) {
     BrimSetRequest r;

@@ -6,6 +6,7 @@
 #include "common/config.h"
 #include "common/file_tests.h"
 #include "common/record_file.h"
+#include "common/save_journal.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "formats/note_record.h"
@@ -47,6 +48,9 @@ bool ConfigFile::OpenExisting() {
   Config = ConfigRecord::FromBytes(bytes);
 
   const std::string db = SetupDatabasePath();
+  // A save cut short (a door killed) leaves part of a record until it is finished or undone:
+  // done here as the door's next run would, but only where BrimSet may change files at all.
+  if (!plat::Pc().keyboard().Gone()) FinishUnfinishedSave(db);
   // BrimSet only reads the database, which the door (often another user) writes.
   if (FileExists(db) &&
       FileSizeOf(db, FileUse::kReadOnly) % static_cast<int32_t>(kNoteRecordSize) != 0) {

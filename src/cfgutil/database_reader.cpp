@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cfgutil/note_removal.h"
 #include "cfgutil/setup_home.h"
+#include "cfgutil/title_screen.h"
 #include "cfgutil/toolkit.h"
 #include "common/config.h"
 #include "common/record_file.h"
 #include "common/string_utils.h"
 #include "common/styled_writer.h"
 #include "formats/note_record.h"
+#include "platform/dos/dos_file.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
@@ -97,6 +100,41 @@ void ShowEmpty() {
   plat::Pc().ReadKey();
 }
 
+// Asks whether the note shown is to be removed and removes it on Y: true when it was. The
+// question stands in a box over the note, which is drawn again afterwards.
+bool OfferRemoval(const NoteRecord& note, int64_t number) {
+  plat::Screen& s = Scr();
+  WidePromptBox("Remove Note");
+  s.TextColor(15);
+  WriteStyledLocal(" Remove note " + std::to_string(number) + " by " + note.AuthorName + "?");
+  s.GotoXY(1, 2);
+  WriteStyledLocal(" It leaves the database, and the bulletins show the notes left.");
+  s.GotoXY(1, 3);
+  WriteStyledLocal(" Remove it? (y/N): ");
+  const uint8_t answer = plat::Pc().ReadKey();
+  if (answer == 0) plat::Pc().ReadKey();  // an extended key is taken whole
+  bool removed = false;
+  if (answer == 'Y' || answer == 'y') {
+    std::string why;
+    try {
+      removed = RemoveStoredNote(number, note.ToBytes()) == NoteRemoval::kRemoved;
+      why = " The database has changed since this note was shown:";
+    } catch (const plat::LockTimeout&) {
+      why = " Another program has held the note database for too long:";
+    }
+    if (!removed) {
+      s.ClrScr();
+      WriteStyledLocal(why);
+      s.GotoXY(1, 2);
+      WriteStyledLocal(" nothing was removed. Press a key to see the notes as they are now.");
+      WaitForKey();
+    }
+  }
+  s.Window(2, 2, 79, 24);
+  s.TextBackground(0);
+  return removed;
+}
+
 }  // namespace
 
 void RunDatabaseReader() {
@@ -105,7 +143,7 @@ void RunDatabaseReader() {
   s.ClrScr();
 
   RecordFile file = RecordFileOf<NoteRecord>(SetupDatabasePath());
-  const int64_t count = file.Count();
+  int64_t count = file.Count();
   int64_t current = 0;
 
   HalfBlockBox(1, 1, 25, 80, 1, 15, true);
@@ -122,11 +160,25 @@ void RunDatabaseReader() {
   if (count == 0) {
     ShowEmpty();
   } else {
+    bool extended = false;  // the key before was the 0 of an extended key
     for (;;) {
-      ShowNote(ReadNote(file, current), current);
-      uint8_t key = UpperCase(std::string(1, static_cast<char>(plat::Pc().ReadKey())))[0];
+      const NoteRecord note = ReadNote(file, current);
+      ShowNote(note, current);
+      const uint8_t typed = plat::Pc().ReadKey();
+      const bool scanCode = extended;
+      extended = typed == 0;
+      uint8_t key = UpperCase(std::string(1, static_cast<char>(typed)))[0];
       if (key == kEsc) break;
-      if (key == '>' || key == 'M') {
+      if (scanCode && typed == plat::kScanDel) {
+        // Del: a key the reader had no use for (its 0 shows the note again, as any other key).
+        if (!OfferRemoval(note, current)) continue;
+        count = file.Count();
+        if (count == 0) {
+          ShowEmpty();
+          break;
+        }
+        current = std::min(current, count - 1);
+      } else if (key == '>' || key == 'M') {
         current = current + 1 < count ? current + 1 : 0;
       } else if (key == '<' || key == 'K') {
         // The wrap takes the file as it is now: a node may have appended since it was opened.

@@ -1,7 +1,13 @@
 #include "cfgutil/database_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "common/config.h"
 #include "formats/note_record.h"
+#include "support/sim_pc_test_util.h"
 #include "support/stepped_keys_test_util.h"
 
 namespace {
@@ -99,6 +105,76 @@ TEST_F(DatabaseReaderTest, EmptyDatabaseSaysSoAndReturnsOnAKey) {
   EXPECT_EQ(Text(pc_.Shots()[0], 3, 2, 38), " The note database holds no notes yet.");
   EXPECT_EQ(Text(pc_.screen(), 1, 1, 4), "menu") << "the screen is as the menu left it";
   EXPECT_EQ(ReadFile("NOTES.DAT"), "");
+}
+
+// Del, then Y, takes the note shown out of the database, every other record kept byte for byte,
+// and publishes the bulletins from what is left; another answer keeps it, and "S" without the 0
+// of an extended key still only shows the note again.
+TEST_F(DatabaseReaderTest, DelRemovesTheNoteShownOnceConfirmed) {
+  WriteThreeNotes();
+  Config.BulletinFile = "NEWS";
+  Config.BulletinMode = 1;
+  const std::string before = ReadFile("notes.dat");
+  const std::string del = std::string("\0", 1) + "S";
+  pc_.Steps({">", "S", del, "n", del, "y", "\x1b"});
+  RunDatabaseReader();
+  const auto& shots = pc_.Shots();
+  ASSERT_EQ(shots.size(), 7u);
+  EXPECT_EQ(Number(shots[1]), " Record Number: 1");
+  EXPECT_EQ(Number(shots[2]), " Record Number: 1");
+  // The question stands over the note; nothing is removed before it is answered.
+  EXPECT_EQ(Text(shots[3], 12, 7, 13), "\xDDRemove Note\xDE");
+  EXPECT_EQ(Text(shots[3], 13, 6, 27), " Remove note 1 by Author 1?");
+  EXPECT_EQ(Text(shots[3], 15, 6, 19), " Remove it? (y/N): ");
+  EXPECT_EQ(Text(shots[4], 5, 2, 29), " Author of Message : Author 1");
+  // Removed: the note after it takes its number.
+  EXPECT_EQ(Number(shots[6]), " Record Number: 1");
+  EXPECT_EQ(Text(shots[6], 5, 2, 29), " Author of Message : Author 2");
+  EXPECT_EQ(ReadFile("notes.dat"),
+            before.substr(0, kNoteRecordSize) + before.substr(2 * kNoteRecordSize));
+  for (const char* name : {"NEWS.asc", "NEWS.ans"}) {
+    EXPECT_NE(ReadFile(name).find("L15\r\n"), std::string::npos) << name;
+    EXPECT_EQ(ReadFile(name).find("only"), std::string::npos) << name;
+  }
+
+  // The last notes removed: the one before takes the screen, then none is left, nor bulletins.
+  pc_.Steps({">", del, "y", del, "Y", "x"});
+  RunDatabaseReader();
+  ASSERT_EQ(shots.size(), 13u);
+  EXPECT_EQ(Number(shots[10]), " Record Number: 0");
+  EXPECT_EQ(Text(shots[12], 3, 2, 38), " The note database holds no notes yet.");
+  EXPECT_EQ(ReadFile("notes.dat"), "");
+  EXPECT_FALSE(std::filesystem::exists(Path("NEWS.asc")));
+  EXPECT_FALSE(std::filesystem::exists(Path("NEWS.ans")));
+}
+
+class ReaderRemovalLockTest : public SimPcDirTest {};
+
+// A database another program holds past the lock's patience: the reader says so and carries on,
+// nothing removed, where the run-time error would have ended BrimSet.
+TEST_F(ReaderRemovalLockTest, ARemovalThatCannotHaveTheLockRemovesNothing) {
+  Config.DatabaseFile = "NOTES.DAT";
+  Config.BulletinFile = "NEWS";
+  NoteRecord r = NewNoteRecord("Brimlet", "0.60");
+  r.AuthorName = "Held";
+  NoteBytes b = r.ToBytes();
+  const std::string before(b.begin(), b.end());
+  WriteFile("NOTES.DAT", before);
+  // A reader's lock (a backup, say): the reader's own reads go on beside it, a removal cannot.
+  // An open file's own lock, which the reader's opening and closing of the file leaves alone.
+  const int held = open(Path("NOTES.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &whole), 0);
+  pc_.SetInstantLockWaits(true);
+  keys().Type(std::string("\0S", 2) + "y" + "x" + "\x1b");
+  EXPECT_NO_THROW(RunDatabaseReader());
+  EXPECT_FALSE(keys().KeyPressed());
+  close(held);
+  EXPECT_EQ(ReadFile("NOTES.DAT"), before);
+  EXPECT_FALSE(std::filesystem::exists(Path("NEWS.asc")));
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "cfgutil/note_removal.h"
 #include "cfgutil/script_commands.h"
 #include "cfgutil/script_text.h"
 #include "cfgutil/setup_home.h"
 #include "common/config.h"
 #include "common/record_file.h"
+#include "common/save_journal.h"
 #include "common/string_utils.h"
 #include "formats/note_record.h"
+#include "platform/dos/dos_file.h"
 #include "platform/dos/errors.h"
 #include "platform/standard_streams.h"
 
@@ -19,6 +22,8 @@ namespace {
 // its note database, refused when its size is not a whole number of notes.
 RecordFile CommandDatabase() {
   Config = CommandConfig();
+  // A save cut short (a door killed) is finished or undone first, as the door's next run would.
+  FinishUnfinishedSave(SetupDatabasePath());
   RecordFile file = RecordFileOf<NoteRecord>(SetupDatabasePath());
   if (file.SizeBytes() > 0 && file.SizeBytes() % static_cast<int64_t>(kNoteRecordSize) != 0)
     RefuseCommand(1, UpperCase(Config.DatabaseFile) +
@@ -53,4 +58,17 @@ void ListNotesCommand() {
     text += ListLine(n, *note);
   }
   if (!plat::WriteStandardOutput(text)) throw plat::ProgramExit{1};
+}
+
+void RemoveNoteCommand(int64_t n) {
+  CommandDatabase();
+  NoteRemoval result;
+  try {
+    result = RemoveStoredNote(n, std::nullopt);
+  } catch (const plat::LockTimeout& e) {
+    RefuseCommand(1, e.file() + " is held by another program for too long; nothing was removed");
+  }
+  if (result == NoteRemoval::kRemoved) return;
+  RefuseCommand(2, "--remove-note=" + std::to_string(n) + ": the database holds no note " +
+                       std::to_string(n));
 }
