@@ -137,6 +137,7 @@ bool TakeLines(const std::vector<std::string>& lines, int64_t nowSeconds, DropFi
   };
   const std::string& comm = lines[1];
   const std::string& param = lines[2];
+  const Decoded commText = Cp437FromUtf8(comm);
   if (Is(comm, "local")) {
     f.PortLine = "COM0";
   } else if (Is(comm, "stdio")) {
@@ -146,11 +147,13 @@ bool TakeLines(const std::vector<std::string>& lines, int64_t nowSeconds, DropFi
     if (!fd) return unusable(LineIs(3, param) + ", not the socket's descriptor number");
     f.PortLine = "COM1";
     f.SocketHandle = static_cast<int>(*fd);
-  } else if (!comm.empty() && Cp437FromUtf8(comm).error.empty()) {
+  } else if (!comm.empty() && commText.error.empty() &&
+             std::none_of(comm.begin(), comm.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; })) {
     // A serial line or a link of another kind: the door cannot open it from what the file
     // says, but serves the caller on the link the sysop names.
     f.PortLine = "COM1";
-    f.OtherLink = Cp437FromUtf8(comm).cp437;
+    f.OtherLink = commText.cp437;
   } else {
     return unusable(LineIs(2, comm) + ", not local, stdio, socket or a serial line's type");
   }

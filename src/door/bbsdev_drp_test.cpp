@@ -114,6 +114,8 @@ TEST(BbsdevDrp, AFieldTheDoorCannotUseMakesTheFileUnusable) {
       {Fixture("bbsdev-stdio").substr(0, Fixture("bbsdev-stdio").rfind("N\r\n")),
        "it holds 18 lines; version 1.0 has exactly 19"},
       {WithLine(2, ""), "line 2 is \"\", not local, stdio, socket or a serial line's type"},
+      {WithLine(2, "tty\x1B[2J"),
+       "line 2 is \"tty?[2J\", not local, stdio, socket or a serial line's type"},
       {WithLine(2, "socket"), "line 3 is \"\", not the socket's descriptor number"},
       {WithLine(4, ""), "line 4 (the caller's alias) is empty"},
       {WithLine(4, "Gh\xFFost"), "line 4 (the caller's alias) is not UTF-8"},
