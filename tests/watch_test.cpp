@@ -1,6 +1,7 @@
 // The sysop's live view of a call: a watcher attached to a door that serves a caller on a socket
 // sees what the caller sees, with the status line, types into the call as the door's own
 // keyboard, and gives and takes minutes, locks the caller out and hangs up with its F-keys.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +211,43 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   EXPECT_EQ(caller.Plain().find("Enter A New Message"), std::string::npos);
   caller.Send("Q");
   EXPECT_EQ(again.Wait(kPatienceMs), 0);
+}
+
+// A door ended by a signal takes its socket with it; one killed outright leaves it, and the next
+// door of the node takes the name over.
+TEST(SysopWatch, AKilledDoorsSocketIsRemovedOrReplaced) {
+  DoorHome home;
+  const std::string socket = home.dir + "/brimlet-node1.sock";
+  struct stat st {};
+  ino_t left = 0;
+  for (int signal : {SIGTERM, SIGKILL, 0}) {
+    SCOPED_TRACE(signal);
+    SocketPair pair;
+    DoorProcess door;
+    DoorStart start;
+    start.link = "socket:3";
+    start.fds = {{3, pair.door}};
+    start.env = {kNoRuntimeDir};
+    ASSERT_TRUE(door.Start(home, start));
+    pair.HandedOver();
+    CallerEnd caller(pair.caller, pair.caller);
+    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+    ASSERT_EQ(lstat(socket.c_str(), &st), 0);
+    if (signal == 0) {
+      // The socket the killed door left has made way for this door's own.
+      EXPECT_NE(st.st_ino, left);
+      ProcessOptions list;
+      list.args = {"--watch"};
+      list.env = {"QUVEL=" + home.dir, kNoRuntimeDir};
+      EXPECT_NE(RunProcess(BuiltProgram("brimlet"), list).out.find("   1  John Doe"),
+                std::string::npos);
+      break;
+    }
+    left = st.st_ino;
+    kill(door.pid(), signal);
+    door.Wait(kPatienceMs);
+    EXPECT_EQ(lstat(socket.c_str(), &st) == 0, signal == SIGKILL);
+  }
 }
 
 // A caller at the door's own keyboard may be watched too, from another terminal; there is no

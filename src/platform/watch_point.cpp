@@ -43,10 +43,12 @@ int64_t NowMs() {
   return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Removes the socket when the door is killed, if it is still the one the door made.
+// Removes the socket when the door is killed, if it is still the one the door made (stat and
+// unlink may be called in a signal handler).
 void UnlinkOnSignal(void* context) {
-  auto* point = static_cast<const char*>(context);
-  unlink(point);
+  const auto* mine = static_cast<const WatchPoint::SignalCopy*>(context);
+  struct stat st {};
+  if (stat(mine->path, &st) == 0 && st.st_ino == mine->inode) unlink(mine->path);
 }
 
 }  // namespace
@@ -90,7 +92,8 @@ std::unique_ptr<WatchPoint> WatchPoint::Offer(const std::string& dir, int node,
   }
   // A socket left by a door that was killed goes; the new one takes its name only where none
   // is, so two doors starting at once cannot take each other's.
-  if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) unlink(path.c_str());
+  if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && !Answers(path))
+    unlink(path.c_str());
   int linked = link(fresh.c_str(), path.c_str());
   int linkErr = errno;
   if (linked != 0 && linkErr != EEXIST && lstat(path.c_str(), &st) != 0)
@@ -107,9 +110,10 @@ std::unique_ptr<WatchPoint> WatchPoint::Offer(const std::string& dir, int node,
 WatchPoint::WatchPoint(int listenFd, std::string path, int node, uint64_t inode,
                        const Screen& screen)
     : listenFd_(listenFd), path_(std::move(path)), node_(node), inode_(inode), screen_(screen) {
-  if (path_.size() < sizeof unlinkPath_) {
-    std::memcpy(unlinkPath_, path_.c_str(), path_.size() + 1);
-    fatalSlot_ = AddFatalRestore(UnlinkOnSignal, unlinkPath_);
+  if (path_.size() < sizeof signalCopy_.path) {
+    std::memcpy(signalCopy_.path, path_.c_str(), path_.size() + 1);
+    signalCopy_.inode = inode_;
+    fatalSlot_ = AddFatalRestore(UnlinkOnSignal, &signalCopy_);
   }
   lastInputMs_ = NowMs();
 }

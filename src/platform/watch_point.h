@@ -60,6 +60,12 @@ class WatchPoint {
   bool HangUpAsked();
   SysopAsks TakeAsks();
 
+  // What the fatal-signal handler needs to remove the socket, prepared beforehand.
+  struct SignalCopy {
+    char path[256] = {};
+    uint64_t inode = 0;
+  };
+
   // The bound on what is queued for one watcher.
   static constexpr std::size_t kQueueLimit = 64 * 1024;
 
@@ -87,7 +93,7 @@ class WatchPoint {
   int node_;
   uint64_t inode_;
   int fatalSlot_ = -1;
-  char unlinkPath_[256] = {};  // for the fatal-signal handler
+  SignalCopy signalCopy_;
   std::vector<std::unique_ptr<Watcher>> watchers_;
   std::deque<uint8_t> keys_;
   bool hangUp_ = false;
