@@ -91,10 +91,7 @@ bool RemoteKeyWaiting() {
   return assembler.HasKey();
 }
 
-char TakeRemoteKey() {
-  if (!RemoteKeyWaiting()) return 0;
-  return static_cast<char>(assembler.Take());
-}
+char TakeRemoteKey() { return static_cast<char>(assembler.Take()); }
 
 const std::string& RemoteKeySequence() { return assembler.Sequence(); }
 

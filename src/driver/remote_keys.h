@@ -48,7 +48,8 @@ class RemoteKeyAssembler {
 
 // The driver's own assembler on its port. RemoteKeyWaiting() takes received bytes into it until
 // a key is whole and, while an Esc is held, asks the platform to wake the wait when the Esc is
-// due; TakeRemoteKey() gives the key (0 when none), RemoteKeySequence() the bytes of a sequence.
+// due; TakeRemoteKey() gives the key it found whole, without looking at the port again (0 when
+// there is none), RemoteKeySequence() the bytes of a sequence.
 bool RemoteKeyWaiting();
 char TakeRemoteKey();
 const std::string& RemoteKeySequence();
