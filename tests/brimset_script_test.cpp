@@ -7,6 +7,7 @@
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
+#include "support/every_setting.h"
 #include "support/file_text.h"
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
@@ -87,41 +88,7 @@ TEST_F(BrimSetScriptE2e, WithoutATerminalNothingIsCreatedOrChanged) {
 // What --show prints of a configuration whose every field --set has changed, --set takes back
 // into another home, byte for byte; --home names the home from any current directory.
 TEST_F(BrimSetScriptE2e, ShowAndSetRoundTripEveryField) {
-  const std::vector<std::string> settings = {
-      "StrikeSymbol=▒",
-      "BbsName=Café ½ BBS",
-      "SysopName=Sue Sysop",
-      "BulletinFile=/SRV/BBS/TEXT/NEWS",
-      "DatabaseFile=NOTES.DAT",
-      "CrString=☺♪",
-      "NoAbortString=",
-      "DelayString=↨↨",
-      "HeaderText=" + std::string(58, 'h'),
-      "PickAlias=NO",
-      "GetRaAlias=YES",
-      "DefinedEmotion=YES",
-      "PipeCodes=NO",
-      "NoteCensoring=NO",
-      "RandomExpressions=NO",
-      "AllowDisconnect=NO",
-      "CheckAlias=NO",
-      "CtrlCodesAllowed=YES",
-      "UseEnterPrompt=NO",
-      "ScreenClears=NO",
-      "ColorLinesDark=Green",
-      "ColorLinesLight=LightGreen",
-      "ColorHeaderText=White",
-      "ColorHeaderBackground=DarkGray",
-      "ColorMessageText=Cyan",
-      "ColorUserName=LightMagenta",
-      "ColorClock=Red",
-      "ColorDate=Magenta",
-      "ColorBlocks=DarkGray",
-      "LineType=Double",
-      "SysopSecurity=100",
-      "MaxMsgLength=15",
-      "BulletinMode=MULTI",
-  };
+  const std::vector<std::string>& settings = kEverySettingChanged;
   fs::create_directories(dir_ + "/one");
   fs::create_directories(dir_ + "/two");
   // A home without a configuration gets a new one with the settings in it.

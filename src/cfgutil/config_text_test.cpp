@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "formats/config_record.h"
+#include "support/every_setting.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ std::string Bytes(const ConfigRecord& c) {
   return std::string(b.begin(), b.end());
 }
 
-// Every field changed away from its default, as far as the field editors could.
+// Every field changed away from its default, as far as the field editors could: the record
+// that kEverySettingChanged describes.
 ConfigRecord EveryFieldChanged() {
   ConfigRecord c = Defaults();
   c.StrikeSymbol = '\xB1';
@@ -51,42 +53,7 @@ ConfigRecord EveryFieldChanged() {
 
 TEST(ConfigTextTest, ShowsEveryFieldInTheEditorsForms) {
   const std::vector<std::string> lines = ConfigAsText(EveryFieldChanged());
-  const std::vector<std::string> expected = {
-      "StrikeSymbol=▒",
-      "BbsName=Café ½ BBS",
-      "SysopName=Sue Sysop",
-      "BulletinFile=/SRV/BBS/TEXT/NEWS",
-      "DatabaseFile=NOTES.DAT",
-      "CrString=☺♪",
-      "NoAbortString=",
-      "DelayString=↨↨",
-      "HeaderText=" + std::string(58, 'h'),
-      "PickAlias=NO",
-      "GetRaAlias=YES",
-      "DefinedEmotion=YES",
-      "PipeCodes=NO",
-      "NoteCensoring=NO",
-      "RandomExpressions=NO",
-      "AllowDisconnect=NO",
-      "CheckAlias=NO",
-      "CtrlCodesAllowed=YES",
-      "UseEnterPrompt=NO",
-      "ScreenClears=NO",
-      "ColorLinesDark=Green",
-      "ColorLinesLight=LightGreen",
-      "ColorHeaderText=White",
-      "ColorHeaderBackground=DarkGray",
-      "ColorMessageText=Cyan",
-      "ColorUserName=LightMagenta",
-      "ColorClock=Red",
-      "ColorDate=Magenta",
-      "ColorBlocks=DarkGray",
-      "LineType=Double",
-      "SysopSecurity=100",
-      "MaxMsgLength=15",
-      "BulletinMode=MULTI",
-  };
-  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(lines, kEverySettingChanged);
 }
 
 // What --show prints, --set takes back: every field, onto a record that differs in all of them.
