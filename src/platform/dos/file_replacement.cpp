@@ -138,9 +138,12 @@ void FileReplacement::Commit() {
   const bool hadOld = lstat(target_.c_str(), &st) == 0;
   if (hadOld && S_ISDIR(st.st_mode)) throw RunError(kErrAccessDenied, name_);
   if (hadOld) {
-    // The group stays too where the writer may give it, so that nodes running as users of
-    // one group keep their access; elsewhere the file takes the writer's group.
-    (void)!chown(new_.c_str(), static_cast<uid_t>(-1), st.st_gid);
+    // The owner and the group stay too where the writer may give them: a sysop running BrimSet
+    // as root must not leave the door's database to root, nor nodes running as users of one
+    // group lose their access. Elsewhere the file takes the writer's user (and group, where
+    // the writer is not of the old one's).
+    if (chown(new_.c_str(), st.st_uid, st.st_gid) != 0)
+      (void)!chown(new_.c_str(), static_cast<uid_t>(-1), st.st_gid);
     if (chmod(new_.c_str(), st.st_mode & 07777) != 0) WriteFault(name_);
   }
   // The old contents keep a name of their own for Undo: a second link where the file system

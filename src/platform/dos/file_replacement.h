@@ -7,9 +7,10 @@
 // created exclusively (never through a file or a link someone put there). When the name is a
 // symbolic link, the file it leads to is the one replaced, beside it: the link stays and leads
 // to the new contents. Commit puts the new file on the disk, renames it over the old one, whose
-// permissions (and group, where the writer may give it) it takes, and puts the rename on the
-// disk too (the directory synced); until Keep, the old contents stay reachable under a fresh
-// name of their own (a second hard link), so that Undo can put them back in one step as well.
+// permissions (and owner and group, where the writer may give them) it takes, and puts the
+// rename on the disk too (the directory synced); until Keep, the old contents stay reachable
+// under a fresh name of their own (a second hard link), so that Undo can put them back in one
+// step as well.
 // A directory in the file's place is never replaced: it stays where it is, with its contents.
 //
 // Every failure throws RunError naming the file as the program named it; a rename, link, chmod

@@ -52,12 +52,14 @@ TEST_F(FileReplacementTest, TheFileHoldsTheOldOrTheNewContentsWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.oldFile) + std::to_string(c.commit) + std::to_string(c.keep));
     fs::remove(Path("NEWS.ans"));
-    bool grouped = false;
+    bool grouped = false, owned = false;
     if (c.oldFile) {
       Put("NEWS.ans", "old");
       chmod(Path("NEWS.ans").c_str(), 0640);
       // Another group, where the test may give one (as root): the new file is to keep it.
       grouped = chown(Path("NEWS.ans").c_str(), static_cast<uid_t>(-1), getegid() + 1) == 0;
+      // And another owner, as root: the door's user, when root replaces one of its files.
+      owned = chown(Path("NEWS.ans").c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0;
     }
     {
       FileReplacement replacement(dos_, Path("NEWS.ans"));
@@ -78,6 +80,7 @@ TEST_F(FileReplacementTest, TheFileHoldsTheOldOrTheNewContentsWhole) {
       ASSERT_EQ(stat(Path("NEWS.ans").c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, c.oldFile ? 0640u : 0666u & ~mask);
       EXPECT_EQ(st.st_gid, c.oldFile && grouped ? getegid() + 1 : getegid());
+      EXPECT_EQ(st.st_uid, c.oldFile && owned ? geteuid() + 1 : geteuid());
     }
   }
 }
