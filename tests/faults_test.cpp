@@ -1,11 +1,13 @@
 // The programs on a disk that fails them, and on drop files nobody should have written: every
 // run ends with the run-time error report (its DOS error number as the exit code) or with the
 // program's own refusal, and no stored file is left torn.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -443,6 +445,64 @@ TEST_F(FaultsTest, ADropFileThatIsADirectoryIsNotThere) {
   ProcessResult r = RunDoor();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("Dorinfo1.Def file can't be found"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A directory where BrimSet makes Brimlet.Cfg stays where it is with its contents, and BrimSet
+// ends with the run-time error report.
+TEST_F(FaultsTest, BrimSetLeavesADirectoryInTheConfigurationsPlace) {
+  if (!fs::exists(BuiltProgram("brimset"))) GTEST_SKIP() << "brimset is not built";
+  fs::remove(Path("Brimlet.Cfg"));
+  fs::create_directory(Path("Brimlet.Cfg"));
+  Put("Brimlet.Cfg/kept.txt", "the sysop's");
+  BrimSetOnTerminal brimset(home_, std::nullopt);
+  EXPECT_EQ(brimset.run.ExitCode(), 5) << brimset.run.Output();
+  EXPECT_NE(brimset.run.Output().find("Runtime error 005: File access denied (Brimlet.Cfg)"),
+            std::string::npos)
+      << brimset.run.Output();
+  EXPECT_TRUE(fs::is_directory(Path("Brimlet.Cfg")));
+  EXPECT_EQ(Read("Brimlet.Cfg/kept.txt"), "the sysop's");
+  for (const auto& e : fs::directory_iterator(home_))
+    EXPECT_EQ(e.path().filename().string().find("Brimlet.Cfg."), std::string::npos) << e.path();
+}
+
+// A lock another program holds on the database keeps a save waiting; a caller who hangs up
+// meanwhile frees the node within the door's usual pause, and no note is stored for the caller.
+TEST_F(FaultsTest, ACallerWhoHangsUpWhileTheSaveWaitsForALockFreesTheNode) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  const std::string earlier = Note("The note that was there before");
+  Put("BRIMLET.DAT", earlier);
+  const int held = open(Path("BRIMLET.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  std::chrono::steady_clock::time_point hungUp;
+  ProcessResult r = RunDoorWithCaller({}, [&](TcpCaller& c) {
+    ASSERT_TRUE(c.WaitFor("To Continue"));
+    c.Type("\r");
+    ASSERT_TRUE(c.WaitFor("Make A Selection"));
+    c.Type("e");
+    ASSERT_TRUE(c.WaitFor("[01]->"));
+    c.Type("A note on a bad day\r\r");
+    ASSERT_TRUE(c.WaitFor("Save (Y/n) Or (E)dit Line:"));
+    c.Type("y");
+    ASSERT_TRUE(c.WaitFor("Would you like to pick an alias? (y/N) :"));
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &fl), 0);  // as a reader or a backup would hold it
+    c.Type("n");
+    ASSERT_TRUE(c.WaitFor("aving"));
+    c.HangUp();
+    hungUp = std::chrono::steady_clock::now();
+  });
+  const auto took = std::chrono::steady_clock::now() - hungUp;
+  close(held);
+  EXPECT_LT(took, std::chrono::seconds(3)) << "the door outlived its caller";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Read("BRIMLET.DAT"), earlier);
+  EXPECT_EQ(Read("Brimlet.log").find("entered a note"), std::string::npos);
 }
 
 }  // namespace

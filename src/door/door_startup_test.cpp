@@ -196,8 +196,8 @@ TEST(DoorStartup, AFileLockedElsewhereEndsTheStartUpWithALineNamingIt) {
     const int64_t start = run.pc().clock().MonotonicMs();
     EXPECT_EQ(run.Run(), 33);
     EXPECT_LT(run.pc().clock().MonotonicMs() - start, 35000);
-    const std::string line = UpperCase(run.home()) + "/" + file +
-                             " is locked by another program: try again later";
+    const std::string line =
+        UpperCase(run.home()) + "/" + file + " is locked by another program: try again later";
     EXPECT_NE(run.Lines().find(line), std::string::npos) << run.Lines();
     EXPECT_NE(run.caller().Sent().find(line), std::string::npos) << run.caller().Sent();
   }

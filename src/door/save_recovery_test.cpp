@@ -11,8 +11,8 @@
 #include "common/locked_note_database.h"
 #include "common/save_journal.h"
 #include "door/note_database.h"
-#include "support/note_editor_fixture.h"
 #include "door/note_save.h"
+#include "support/note_editor_fixture.h"
 
 namespace {
 

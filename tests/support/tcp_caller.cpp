@@ -35,17 +35,26 @@ bool TcpCaller::Accept(int seconds) {
 }
 
 bool TcpCaller::WaitFor(const std::string& text, int seconds) {
+  return WaitForAny({text}, seconds) == 0;
+}
+
+int TcpCaller::WaitForAny(const std::vector<std::string>& texts, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  if (!closed_ && !Accept(seconds)) return false;
+  if (!closed_ && !Accept(seconds)) return -1;
   for (;;) {
-    std::size_t at = text_.find(text, searchFrom_);
-    if (at != std::string::npos) {
-      searchFrom_ = at + text.size();
-      return true;
+    std::size_t first = std::string::npos;
+    int which = -1;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::size_t at = text_.find(texts[i], searchFrom_);
+      if (at < first) first = at, which = static_cast<int>(i);
+    }
+    if (which >= 0) {
+      searchFrom_ = first + texts[static_cast<std::size_t>(which)].size();
+      return which;
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (closed_ || left.count() <= 0) return false;
+    if (closed_ || left.count() <= 0) return -1;
     pollfd p{conn_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
     char buf[4096];

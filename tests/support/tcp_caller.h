@@ -3,6 +3,7 @@
 // door connects to it (--link=tcp:127.0.0.1:PORT), and the test reads what the door sends and
 // types back, as a BBS's relay would pass a caller's bytes.
 #include <string>
+#include <vector>
 
 #include "support/ansi_text.h"
 #include "support/patience.h"
@@ -21,6 +22,8 @@ class TcpCaller {
   // connection first), or the door has hung up, or the time is up. The text is looked for in
   // what the door sent with its ANSI sequences taken out, as the caller reads it.
   bool WaitFor(const std::string& text, int seconds = kPatienceSeconds);
+  // The same for whichever of the texts comes first: its index, or -1.
+  int WaitForAny(const std::vector<std::string>& texts, int seconds = kPatienceSeconds);
   void Type(const std::string& bytes);
   // Waits until the door puts the line down; false when it is still up after the time.
   bool WaitForHangUp(int seconds = kPatienceSeconds);
