@@ -181,4 +181,34 @@ TEST_F(BrimSetE2e, RefusalIsLeftReadable) {
   EXPECT_EQ(Config(), std::string(435, 'x'));
 }
 
+// The terminal's Del key reaches the database reader as the PC's Del, and removes the note shown
+// once the question is answered.
+TEST_F(BrimSetE2e, DelInTheReaderRemovesTheNoteShown) {
+  std::string db;
+  for (const char* author : {"Ann Author", "Bob Author"}) {
+    NoteRecord note = NewNoteRecord("Brimlet", "0.60");
+    note.AuthorName = author;
+    note.NoteLines[0] = "Hello";
+    note.LineCount = 1;
+    NoteBytes bytes = note.ToBytes();
+    db.append(bytes.begin(), bytes.end());
+  }
+  std::ofstream(dir_ + "/BRIMLET.DAT", std::ios::binary) << db;
+  VtermSession t(25, 80);
+  t.Start(kBrimSet, dir_, {"RA="});
+  ASSERT_TRUE(t.WaitForText("Database Reader"));
+  t.Send(kUp + kEnter);  // from the first entry round to the last: the reader
+  ASSERT_TRUE(t.WaitForText("Author of Message : Ann Author"));
+  t.Send("\x1b[3~");
+  ASSERT_TRUE(t.WaitForText("Remove note 0 by Ann Author?"));
+  t.Send("y");
+  ASSERT_TRUE(t.WaitForText("Author of Message : Bob Author"));
+  EXPECT_TRUE(t.ScreenHas("Record Number: 0"));
+  t.Send(kEsc);
+  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  t.Send(kUp + kUp + kUp + kEnter);  // Exit Without Save
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(FileBytes(dir_ + "/BRIMLET.DAT"), db.substr(kNoteRecordSize));
+}
+
 }  // namespace
