@@ -506,3 +506,53 @@ TEST_F(FaultsTest, ACallerWhoHangsUpWhileTheSaveWaitsForALockFreesTheNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bulletin folder the door may search and write but not read (mode 0333): a bulletin spelt as
+// on the disk is found without listing the folder and gets the note appended; one spelt
+// otherwise cannot be told from a missing one, so the save is refused with its warning and the
+// history stays whole, never started afresh.
+TEST_F(FaultsTest, ABulletinFolderThatCannotBeListedNeverLosesItsHistory) {
+  if (!fs::exists(BuiltProgram("brimlet"))) GTEST_SKIP() << "brimlet is not built";
+  const struct {
+    const char* base;
+    bool saved;
+  } cases[] = {{"bbs/NEWS", true}, {"bbs/news", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    fs::remove_all(Path("bbs"));
+    fs::remove(Path("BRIMLET.DAT"));
+    fs::create_directory(Path("bbs"));
+    const std::string history = "three notes of history\r\n";
+    Put("bbs/NEWS.ans", history);
+    Put("bbs/NEWS.asc", history);
+    config_.BulletinMode = 2;
+    config_.BulletinFile = c.base;
+    PutConfig();
+    ProcessOptions o;
+    o.runAsUser = Unprivileged();
+    chmod(Path("bbs").c_str(), 0333);
+    ProcessResult r = RunDoorWithCaller(o, [&](TcpCaller& call) {
+      EXPECT_TRUE(WriteANote(call));
+      if (c.saved) {
+        EXPECT_TRUE(call.WaitFor("Message Saved!"));
+        EXPECT_TRUE(call.WaitFor("Make A Selection"));
+        call.Type("q");
+      } else {
+        EXPECT_TRUE(TakeTheWarning(call));
+      }
+      EXPECT_TRUE(call.WaitForHangUp());
+    });
+    chmod(Path("bbs").c_str(), 0755);
+    EXPECT_EQ(r.exitCode, 0) << r.err << said_;
+    for (const char* file : {"bbs/NEWS.ans", "bbs/NEWS.asc"}) {
+      const std::string text = Read(file);
+      EXPECT_EQ(text.rfind(history, 0), 0u) << file;
+      EXPECT_EQ(text.find("A note on a bad day") != std::string::npos, c.saved) << file;
+    }
+    EXPECT_EQ(fs::exists(Path("BRIMLET.DAT")), c.saved);
+  }
+}
+
+}  // namespace

@@ -44,7 +44,9 @@ constexpr const char* kStrace = "/usr/bin/strace";
 struct Fault {
   std::string syscall;  // empty: none, the plan's run
   int nth = 0;          // its k-th call since strace attached
-  bool kill = true;     // SIGKILL, else EIO
+  // How the call is cut short: the door killed, the call failing with EIO, or a SIGTERM, which
+  // may end the door but must leave no file of the save behind.
+  std::string how = "signal=SIGKILL";
 };
 
 // One door run, from its start to its end, in dir: the caller writes a note with the line given
@@ -98,8 +100,7 @@ SaveRun RunSave(const std::string& dir, const std::string& line, const Fault* fa
     std::vector<std::string> args = {"-qq", "-s", "256", "-p", std::to_string(pid)};
     args.insert(args.end(), {"-o", trace.empty() ? "/dev/null" : trace});
     if (fault && !fault->syscall.empty())
-      args.insert(args.end(), {"-e", "inject=" + fault->syscall +
-                                         (fault->kill ? ":signal=SIGKILL" : ":error=EIO") +
+      args.insert(args.end(), {"-e", "inject=" + fault->syscall + ":" + fault->how +
                                          ":when=" + std::to_string(fault->nth)});
     ProgramLaunch strace(kStrace, "", args, {});
     tracer = fork();
@@ -260,7 +261,7 @@ class SaveKillTest : public ::testing::Test {
       // The prompt goes out with its capitals coloured: "S" ... "aving".
       if (!started && l.find("aving ") != std::string::npos) started = true;
       if (started && name != "exit_group" && name != "restart_syscall")
-        calls.push_back({name, nth, true});
+        calls.push_back({name, nth, "signal=SIGKILL"});
     }
     return calls;
   }
@@ -283,11 +284,16 @@ TEST_F(SaveKillTest, EveryCallOfASaveCutShortIsMendedByTheNextRun) {
     // A sample for CI: calls spread over the whole save; every call for the full matrix.
     std::vector<Fault> rows;
     const std::size_t step = full ? 1 : std::max<std::size_t>(1, calls.size() / 3);
-    for (const bool kill : {true, false})
-      for (std::size_t i = kill ? 0 : step / 2; i < calls.size();
-           i += full ? 1 : step * (kill ? 1 : 2)) {
+    const struct {
+      const char* how;
+      std::size_t first, every;  // of the sample
+    } kinds[] = {{"signal=SIGKILL", 0, step},
+                 {"error=EIO", step / 2, 2 * step},
+                 {"signal=SIGTERM", step / 3, 2 * step}};
+    for (const auto& kind : kinds)
+      for (std::size_t i = full ? 0 : kind.first; i < calls.size(); i += full ? 1 : kind.every) {
         Fault f = calls[i];
-        f.kill = kill;
+        f.how = kind.how;
         rows.push_back(f);
       }
     std::vector<std::future<std::string>> done;
@@ -304,13 +310,15 @@ TEST_F(SaveKillTest, EveryCallOfASaveCutShortIsMendedByTheNextRun) {
         const bool nextSaved = RunSave(dir, "the next note", nullptr, "").saved;
         const FilesState after = Look(dir, multi);
         std::ostringstream row;
-        row << (multi ? "MULTI " : "SINGLE") << " | " << (f.kill ? "SIGKILL" : "EIO    ") << " | #"
+        const bool term = f.how == "signal=SIGTERM";
+        row << (multi ? "MULTI " : "SINGLE") << " | " << f.how.substr(f.how.find('=') + 1) << " | #"
             << r << " " << f.syscall << ":" << f.nth << " | told "
             << (run.saved ? "saved" : "not saved") << " | found: " << before.Text()
             << (journal ? ", journal" : "") << " | left: " << after.Text();
         const bool good = run.attached && nextSaved && after.wholeRecords && after.agree &&
                           after.leftovers == 0 && (after.notes == 2 || after.notes == 3) &&
-                          (!run.saved || after.notes == 3);
+                          (!run.saved || after.notes == 3) &&
+                          (!term || (before.agree && before.leftovers == 0 && !journal));
         return std::string(good ? "ok   " : "FAIL ") + row.str();
       });
     };

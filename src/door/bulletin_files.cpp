@@ -80,7 +80,10 @@ BulletinFiles::~BulletinFiles() = default;
 bool BulletinFiles::Open() {
   const std::string& base = DoorState.BulletinBase;
   try {
-    new_ = Config.BulletinMode == kBulletinSingle || !FileExists(base + ".Ans");
+    // The ANSI file is tested as ".Ans", in any letter case; the name the door writes is tried
+    // first, since a name spelt as on the disk is found without listing the folder.
+    new_ = Config.BulletinMode == kBulletinSingle ||
+           !(FileExists(base + ".ans") || FileExists(base + ".Ans"));
     if (!new_ && !FileExists(base + ".asc")) return false;
     ansi_ = std::make_unique<File>(base + ".ans", new_);
     plain_ = std::make_unique<File>(base + ".asc", new_);
