@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,86 +58,121 @@ struct SaveRun {
   bool saved = false;     // the caller was told "Message Saved!"
 };
 
-SaveRun RunSave(const std::string& dir, const std::string& line, const Fault* fault,
-                const std::string& trace) {
-  SaveRun result;
-  TcpCaller caller;
-  ProgramLaunch door(BuiltProgram("brimlet"), dir,
-                     {"/D:" + dir, "--home=" + dir, "--no-pauses", caller.LinkSpec()}, {});
-  const pid_t pid = fork();
-  if (pid == 0) {
-    door.Exec([] {
-      // The door's own lines (its start-up, a run-time error) are no part of the test's output.
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-    });
+// One call of the door in dir, its caller on a TCP link, in steps: to the last key before the
+// save, strace attached there (with a fault to put in, or a trace to write), the last key, and
+// the rest of the call.
+class DoorCall {
+ public:
+  explicit DoorCall(const std::string& dir)
+      : dir_(dir),
+        door_(BuiltProgram("brimlet"), dir,
+              {"/D:" + dir, "--home=" + dir, "--no-pauses", caller_.LinkSpec()}, {}) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      door_.Exec([] {
+        // The door's own lines (its start-up, a run-time error) are no part of the test's
+        // output.
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+      });
+    }
   }
-  pid_t tracer = -1;
-  const auto stop = [&] {
+  ~DoorCall() {
+    caller_.HangUp();
     int status = 0;
-    if (!ReapWithin(pid, 20, status)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+    if (!ReapWithin(pid_, 20, status)) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
     }
-    if (tracer > 0 && !ReapWithin(tracer, 10, status)) {
-      kill(tracer, SIGKILL);
-      waitpid(tracer, &status, 0);
+    if (tracer_ > 0 && !ReapWithin(tracer_, 10, status)) {
+      kill(tracer_, SIGKILL);
+      waitpid(tracer_, &status, 0);
     }
-  };
-  const bool atAlias = caller.WaitFor("To Continue") && (caller.Type("\r"), true) &&
-                       caller.WaitFor("Make A Selection") && (caller.Type("e"), true) &&
-                       caller.WaitFor("[01]->") && (caller.Type(line + "\r\r"), true) &&
-                       caller.WaitFor("Save (Y/n) Or (E)dit Line:") && (caller.Type("y"), true) &&
-                       caller.WaitFor("Would you like to pick an alias? (y/N) :");
-  if (!atAlias) {
-    caller.HangUp();
-    stop();
-    return result;
   }
-  if (fault || !trace.empty()) {
-    const std::string log = dir + "/../strace." + std::to_string(pid);
-    std::vector<std::string> args = {"-qq", "-s", "256", "-p", std::to_string(pid)};
+  DoorCall(const DoorCall&) = delete;
+  DoorCall& operator=(const DoorCall&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  TcpCaller& Caller() { return caller_; }
+
+  // The caller writes a note of this line and answers up to the alias question.
+  bool ToTheLastKey(const std::string& line) {
+    TcpCaller& c = caller_;
+    return c.WaitFor("To Continue") && (c.Type("\r"), true) && c.WaitFor("Make A Selection") &&
+           (c.Type("e"), true) && c.WaitFor("[01]->") && (c.Type(line + "\r\r"), true) &&
+           c.WaitFor("Save (Y/n) Or (E)dit Line:") && (c.Type("y"), true) &&
+           c.WaitFor("Would you like to pick an alias? (y/N) :");
+  }
+
+  // strace attached to the door, its calls counted from now; true once it holds the door.
+  bool Attach(const Fault* fault, const std::string& trace) {
+    std::vector<std::string> args = {"-qq", "-s", "256", "-p", std::to_string(pid_)};
     args.insert(args.end(), {"-o", trace.empty() ? "/dev/null" : trace});
     if (fault && !fault->syscall.empty())
       args.insert(args.end(), {"-e", "inject=" + fault->syscall + ":" + fault->how +
                                          ":when=" + std::to_string(fault->nth)});
+    const std::string log = dir_ + "/../strace." + std::to_string(pid_);
     ProgramLaunch strace(kStrace, "", args, {});
-    tracer = fork();
-    if (tracer == 0) {
+    tracer_ = fork();
+    if (tracer_ == 0) {
       strace.Exec([&] {
         FILE* err = freopen(log.c_str(), "w", stderr);
         (void)err;
       });
     }
     // -qq keeps "attached" quiet: the attach is seen in the door's status instead.
-    for (int waited = 0; waited < 5000 && !result.attached; waited += 10) {
-      std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-      for (std::string l; std::getline(status, l);)
-        if (l.rfind("TracerPid:", 0) == 0 && std::stoi(l.substr(10)) != 0) result.attached = true;
-      if (!result.attached) usleep(10000);
+    for (int waited = 0; waited < 5000; waited += 10) {
+      if (Status("TracerPid:") != "0" && !Status("TracerPid:").empty()) return true;
+      usleep(10000);
     }
-    if (!result.attached) {
-      caller.HangUp();
-      stop();
-      return result;
+    return false;
+  }
+
+  // A field of the door's /proc status, such as "State:".
+  std::string Status(const std::string& field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string l; std::getline(status, l);)
+      if (l.rfind(field, 0) == 0) {
+        const std::size_t at = l.find_first_not_of(" \t", field.size());
+        return at == std::string::npos ? "" : l.substr(at);
+      }
+    return "";
+  }
+
+  // The last key, then the rest of the call: Enter at the save's warning, Quit at the menu.
+  // True when the caller was told "Message Saved!".
+  bool Finish() {
+    caller_.Type("n");
+    bool saved = false;
+    switch (caller_.WaitForAny({"Message Saved!", "Press ENTER To Exit"}, 40)) {
+      case 0:
+        saved = true;
+        if (caller_.WaitFor("Make A Selection", 15)) caller_.Type("q");
+        break;
+      case 1: caller_.Type("\r"); break;
+      default: break;  // the door is gone
     }
-  } else {
-    result.attached = true;
+    caller_.WaitForHangUp(15);
+    return saved;
   }
-  caller.Type("n");
-  switch (caller.WaitForAny({"Message Saved!", "Press ENTER To Exit"}, 15)) {
-    case 0:
-      result.saved = true;
-      if (caller.WaitFor("Make A Selection", 15)) caller.Type("q");
-      break;
-    case 1: caller.Type("\r"); break;
-    default: break;  // the door is gone
-  }
-  caller.WaitForHangUp(15);
-  caller.HangUp();
-  stop();
+
+ private:
+  std::string dir_;
+  TcpCaller caller_;
+  ProgramLaunch door_;
+  pid_t pid_ = -1;
+  pid_t tracer_ = -1;
+};
+
+SaveRun RunSave(const std::string& dir, const std::string& line, const Fault* fault,
+                const std::string& trace) {
+  SaveRun result;
+  DoorCall call(dir);
+  if (!call.ToTheLastKey(line)) return result;
+  result.attached = !(fault || !trace.empty()) || call.Attach(fault, trace);
+  if (result.attached) result.saved = call.Finish();
   return result;
 }
 
@@ -335,6 +371,45 @@ TEST_F(SaveKillTest, EveryCallOfASaveCutShortIsMendedByTheNextRun) {
     }
   }
   if (full) std::cout << table.str();
+}
+
+// A door stopped (SIGSTOP) in the middle of its save, holding the database's lock, hangs no other
+// node: a caller who saves meanwhile and hangs up while that save waits ends the door within its
+// usual pause, with no note stored; once the stopped door goes on, its save is whole.
+TEST_F(SaveKillTest, ADoorStoppedInItsSaveHangsNoOtherNode) {
+  const std::string dir = MakeBase(2);
+  DoorCall waiting(dir);
+  ASSERT_TRUE(waiting.ToTheLastKey("the note that waits"));
+  DoorCall stopped(dir);
+  ASSERT_TRUE(stopped.ToTheLastKey("the stopped note"));
+  // Stopped at its first sync: the journal's, under the lock.
+  const Fault stop{"fsync", 1, "signal=SIGSTOP"};
+  ASSERT_TRUE(stopped.Attach(&stop, ""));
+  std::future<bool> stoppedSaved = std::async(std::launch::async, [&] { return stopped.Finish(); });
+  bool isStopped = false;
+  for (int waited = 0; waited < 5000 && !isStopped; waited += 10) {
+    isStopped =
+        stopped.Status("State:").rfind("t", 0) == 0 || stopped.Status("State:").rfind("T", 0) == 0;
+    if (!isStopped) usleep(10000);
+  }
+  ASSERT_TRUE(isStopped) << stopped.Status("State:");
+
+  waiting.Caller().Type("n");
+  ASSERT_TRUE(waiting.Caller().WaitFor("aving"));
+  usleep(300000);  // past the prompt's 300 ms: the save waits at the lock now
+  waiting.Caller().HangUp();
+  const auto hungUp = std::chrono::steady_clock::now();
+  int status = 0;
+  ASSERT_TRUE(ReapWithin(waiting.Pid(), 10, status));
+  EXPECT_LT(std::chrono::steady_clock::now() - hungUp, std::chrono::seconds(3));
+
+  kill(stopped.Pid(), SIGCONT);
+  EXPECT_TRUE(stoppedSaved.get());
+  const FilesState files = Look(dir, true);
+  EXPECT_EQ(files.notes, 2) << files.Text();
+  EXPECT_TRUE(files.agree) << files.Text();
+  EXPECT_EQ(files.leftovers, 0);
+  EXPECT_EQ(FileBytes(dir + "/NEWS.asc").find("the note that waits"), std::string::npos);
 }
 
 }  // namespace
