@@ -129,3 +129,39 @@ TEST_F(SaveRecoveryTest, ATornJournalIsDroppedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bulletins published from the database say what the door's own saves wrote: the plain file
+// byte for byte, the ANSI file but for the random light segments of its rules.
+TEST_F(SaveRecoveryTest, PublishedBulletinsSayWhatTheSavesWrote) {
+  Config.ScreenClears = 0;
+  for (const int mode : {kBulletinSingle, kBulletinMulti}) {
+    SCOPED_TRACE(mode);
+    for (const char* file : {"NEWS.ans", "NEWS.asc", "BRIMLET.DAT"}) fs::remove(Path(file));
+    Config.BulletinMode = static_cast<uint8_t>(mode);
+    Save("|12red first");
+    Save("");  // an emptied first line
+    Save("third");
+    const std::string ansi = ReadFile("NEWS.ans"), plain = ReadFile("NEWS.asc");
+    {
+      LockedNoteDatabase database(NoteDatabasePath());
+      PublishBulletins(database, "NEWS", mode);
+      database.Keep();
+    }
+    EXPECT_EQ(ReadFile("NEWS.asc"), plain);
+    EXPECT_EQ(door_test::WithoutAnsi(ReadFile("NEWS.ans")), door_test::WithoutAnsi(ansi));
+    EXPECT_FALSE(fs::exists(Path("BRIMLET.DAT-journal")));
+  }
+  // With no note left, a MULTI save starts both files afresh.
+  fs::resize_file(Path("BRIMLET.DAT"), 0);
+  {
+    LockedNoteDatabase database(NoteDatabasePath());
+    PublishBulletins(database, "NEWS", kBulletinMulti);
+    database.Keep();
+  }
+  EXPECT_FALSE(fs::exists(Path("NEWS.ans")));
+  EXPECT_FALSE(fs::exists(Path("NEWS.asc")));
+}
+
+}  // namespace
