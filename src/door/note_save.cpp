@@ -131,20 +131,21 @@ void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& exp
   ShowPrompt("Saving Message...");
   plat::Pc().Delay(300);
 
-  if (Config.NoteCensoring != 0 && !IsSysop()) CensorNote(lines);
-  const Expressions used = UsedExpressions(expressions);
-  const ConvertedNote converted = ConvertNote(lines);
-  entry.AnsiLines = converted.AnsiLines;
-  entry.PlainLines = converted.PlainLines;
-  entry.Name = alias.empty() ? DoorState.FullName : alias;
-  entry.Verb = used.Verb;
-  entry.Adverb = used.Adverb;
-  entry.UsePair = expressions.UserDefined || Config.RandomExpressions != 0;
-  entry.Time = TimeString12();
-  entry.Date = DateString();
-  // The warning waits for the caller, so it comes after the save's lock is given back.
+  // The warning waits for the caller, so it comes after the save's lock is given back; a
+  // Censor.Cfg that cannot be read fails the save as any of its files does.
   std::optional<plat::RunError> failure;
   try {
+    if (Config.NoteCensoring != 0 && !IsSysop()) CensorNote(lines);
+    const Expressions used = UsedExpressions(expressions);
+    const ConvertedNote converted = ConvertNote(lines);
+    entry.AnsiLines = converted.AnsiLines;
+    entry.PlainLines = converted.PlainLines;
+    entry.Name = alias.empty() ? DoorState.FullName : alias;
+    entry.Verb = used.Verb;
+    entry.Adverb = used.Adverb;
+    entry.UsePair = expressions.UserDefined || Config.RandomExpressions != 0;
+    entry.Time = TimeString12();
+    entry.Date = DateString();
     if (StoreAndPublish(entry, converted, alias, expressions)) {
       CallNoteSaved();
       WriteStyled("   Message Saved!", 255);
