@@ -11,6 +11,7 @@
 #include "door/call_lines.h"
 #include "door/caller_keys.h"
 #include "door/carrier_check.h"
+#include "door/check_report.h"
 #include "door/door_lists.h"
 #include "door/door_log.h"
 #include "door/door_paths.h"
@@ -49,9 +50,11 @@ constexpr int32_t kRateOfAnUnratedCaller = 38400;
 
 // A file another program kept locked for longer than the door waits (a backup, a reader, a
 // node stopped in its save): the sysop and the caller are told which, and the door ends with
-// DOS's lock violation as its exit code, as a run-time error would.
+// DOS's lock violation as its exit code, as a run-time error would. The file is named as the
+// file system spells it, so that the sysop can look for the program that holds it.
 [[noreturn]] void RefuseLocked(const std::string& file) {
-  const std::string line = "\xFA " + file + " is locked by another program: try again later \xFA";
+  const std::string line =
+      "\xFA " + OnDisk(file) + " is locked by another program: try again later \xFA";
   SayLocal(line);
   if (DoorState.PortNumber != 0) TellCaller({line});
   CallRefused(Unframed(line));

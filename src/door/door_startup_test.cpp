@@ -183,8 +183,8 @@ TEST(DoorStartup, AReadOnlyNoteDatabaseIsTheRunTimeErrorNamingIt) {
 }
 
 // A file another program keeps locked (a backup, a node stopped in its save) holds the start-up
-// for at most 30 s: then one line names it, on the local screen and to the caller, and the door
-// ends with the lock violation's number.
+// for at most 30 s: then one line names it as the file system spells it, on the local screen and
+// to the caller, and the door ends with the lock violation's number.
 TEST(DoorStartup, AFileLockedElsewhereEndsTheStartUpWithALineNamingIt) {
   for (const char* file : {"Brimlet.log", "BRIMLET.DAT"}) {
     SCOPED_TRACE(file);
@@ -197,7 +197,7 @@ TEST(DoorStartup, AFileLockedElsewhereEndsTheStartUpWithALineNamingIt) {
     EXPECT_EQ(run.Run(), 33);
     EXPECT_LT(run.pc().clock().MonotonicMs() - start, 35000);
     const std::string line =
-        UpperCase(run.home()) + "/" + file + " is locked by another program: try again later";
+        run.home() + "/" + file + " is locked by another program: try again later";
     EXPECT_NE(run.Lines().find(line), std::string::npos) << run.Lines();
     EXPECT_NE(run.caller().Sent().find(line), std::string::npos) << run.caller().Sent();
   }
