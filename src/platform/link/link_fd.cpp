@@ -40,7 +40,9 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
   owned_ = owned;
   lost_ = false;
   readable_ = true;
-  charsetDeadlineMs_ = LinkNowMs() + kCharsetAnswerMs;
+  // The clock reads whole milliseconds, rounded down: one more keeps the client's second from
+  // ending a fraction of a millisecond short.
+  charsetDeadlineMs_ = LinkNowMs() + kCharsetAnswerMs + 1;
 }
 
 void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say) {
