@@ -290,8 +290,18 @@ TEST(SysopWatch, TheSocketIsTheOwnersAloneAndTheListNamesTheCall) {
   EXPECT_NE(listed.out.find("socket:3"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("title"), std::string::npos) << listed.out;
 
-  // Another user is shut out, whatever the socket's rights (root's are not bound by them).
+  // Another user is shut out, whatever the socket's rights (root's are not bound by them), and
+  // told why rather than that no door runs.
   if (getuid() == 0) {
+    ProcessOptions barred;
+    barred.args = {"--watch=1"};
+    barred.env = {"QUVEL=" + call.home.dir, kNoRuntimeDir};
+    barred.runAsUser = kUnprivilegedUser;
+    ProcessResult denied = RunProcess(BuiltProgram("brimlet"), barred);
+    EXPECT_EQ(denied.exitCode, 1);
+    EXPECT_NE(denied.err.find(call.Socket() + ": Permission denied; watch as the user the door"),
+              std::string::npos)
+        << denied.err;
     chmod(call.Socket().c_str(), 0666);
     chmod(call.home.dir.c_str(), 0755);
     ProcessOptions other;

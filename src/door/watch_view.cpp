@@ -230,8 +230,13 @@ void RunWatchView(const std::optional<std::string>& home, const std::string& nod
   if (node.empty()) throw plat::ProgramExit{2, "--watch=: a node is a number"};
   const std::string h = HomeOf(home);
   std::string why;
-  std::unique_ptr<plat::WatchClient> client =
-      plat::WatchClient::Connect(plat::WatchSocketPath(plat::WatchDirFor(h), n), &why);
+  const std::string socket = plat::WatchSocketPath(plat::WatchDirFor(h), n);
+  std::unique_ptr<plat::WatchClient> client = plat::WatchClient::Connect(socket, &why);
+  // A socket there that cannot be reached (a door of another user's, whose socket only its
+  // user may open) is said as such: the door may well be running.
+  if (!client && why != "no door answers there")
+    throw plat::ProgramExit{1, "brimlet --watch=" + node + ": " + socket + ": " + why +
+                                   "; watch as the user the door runs as"};
   if (!client || !client->AwaitScreen(2000) || client->Status().home != h) {
     std::string refusal = client ? client->Refusal() : "";
     throw plat::ProgramExit{
