@@ -30,6 +30,7 @@
 #include "platform/link/link_spec.h"
 #include "platform/platform.h"
 #include "platform/watch_client.h"
+#include "platform/watch_point.h"
 #include "platform/watch_protocol.h"
 
 namespace {
@@ -384,6 +385,11 @@ void CheckSysopWatch(StartupRun& run, CheckReport& report) {
   if (!run.caller) return;
   const std::string dir = plat::WatchDirFor(plat::WatchHome(DoorState.HomeDir));
   const std::optional<int> node = run.caller->fields.Node;
+  std::string why;
+  if (!plat::CanOfferWatchAt(plat::WatchSocketPath(dir, node.value_or(0)), &why)) {
+    report.Say("none: " + ShownText(why) + "; the door serves the call without one");
+    return;
+  }
   if (!node) {
     std::string path = ShownText(plat::WatchSocketPath(dir, 0));
     path.replace(path.rfind('0'), 1, "<process id>");

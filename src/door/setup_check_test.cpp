@@ -210,6 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"{home}/Brimlet.ans and {home}/Brimlet.asc, writable",
                     "Bulletins File \"NEWS.TXT\" has a \".\" among its first 8 characters, so "
                     "the product name is the base"}},
+        // A watch socket the door cannot make is said, and the call served all the same.
+        ServedCase{"AWatchFolderThatIsNotThere",
+                   [](DoorRun& r) { r.pc().dos().SetEnv("XDG_RUNTIME_DIR", r.Home("gone")); },
+                   {"Sysop's watch:  none: {home}/gone: No such file or directory; the door "
+                    "serves the call without one"}},
+        ServedCase{"AWatchSocketNameTooLong",
+                   [](DoorRun& r) {
+                     const std::string deep = r.Home(std::string(120, 'd'));
+                     std::filesystem::create_directory(deep);
+                     r.pc().dos().SetEnv("XDG_RUNTIME_DIR", deep);
+                   },
+                   {"Sysop's watch:  none: {home}/" + std::string(120, 'd') +
+                    "/brimlet-node1.sock is longer than a Unix socket's name may be (107 bytes)"}},
         ServedCase{"UTF8ForTheCaller",
                    [](DoorRun& r) { r.charsetOption() = plat::CallerCharset::kUtf8; },
                    {"Character set:  UTF-8 (--charset=utf8): translated on the link both ways"}},

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/fatal_signals.h"
 #include "platform/would_block.h"
@@ -52,6 +53,30 @@ void UnlinkOnSignal(void* context) {
 }
 
 }  // namespace
+
+bool CanOfferWatchAt(const std::string& path, std::string* why) {
+  if (!FitsSunPath(path)) {
+    *why = path + " is longer than a Unix socket's name may be (" +
+           std::to_string(sizeof(sockaddr_un{}.sun_path) - 1) + " bytes)";
+    return false;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) {
+    *why = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    *why = dir + " is no directory";
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    *why = dir + " cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 std::unique_ptr<WatchPoint> WatchPoint::Offer(const std::string& dir, int node,
                                               const Screen& screen, std::string* why) {

@@ -26,6 +26,10 @@ struct pollfd;
 
 namespace plat {
 
+// Whether a door could make its socket at path, making nothing: the name fits a Unix socket's
+// address and its folder is there and may be written. *why says what stops it.
+bool CanOfferWatchAt(const std::string& path, std::string* why);
+
 class WatchPoint {
  public:
   // The socket for node in dir; none when it cannot be made (the reason in *why).
