@@ -12,23 +12,15 @@
 #include "formats/note_record.h"
 #include "support/door_prompts.h"
 #include "support/door_session.h"
+#include "support/numbered_note.h"
 #include "support/process_runner.h"
 
 namespace {
 
-std::string NoteLine(int n) { return "note number " + std::to_string(n); }
-
 // A stored note, with bytes after its texts' lengths that no reader looks at: a removal must
 // leave them as they are.
 std::string StoredNote(int n) {
-  NoteRecord note = NewNoteRecord("Brimlet", "0.60");
-  note.AuthorName = "Author " + std::to_string(n);
-  note.NoteLines[0] = NoteLine(n);
-  note.LineCount = 1;
-  note.Verb = "says";
-  note.DateWritten = "01-0" + std::to_string(n + 1) + "-27";
-  note.TimeWritten = "10:0" + std::to_string(n) + "a";
-  NoteBytes bytes = note.ToBytes();
+  NoteBytes bytes = NumberedNote(n).ToBytes();
   bytes[81 + 1 + 20] = static_cast<uint8_t>('0' + n);  // inside AuthorName, past its length
   return std::string(bytes.begin(), bytes.end());
 }

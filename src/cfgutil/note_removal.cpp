@@ -10,6 +10,7 @@
 #include "common/file_tests.h"
 #include "common/locked_note_database.h"
 #include "common/record_file.h"
+#include "common/save_journal.h"
 
 NoteRemoval RemoveStoredNote(int64_t n, const std::optional<NoteBytes>& shown) {
   const std::string path = SetupDatabasePath();
@@ -28,14 +29,21 @@ NoteRemoval RemoveStoredNote(int64_t n, const std::optional<NoteBytes>& shown) {
     const NoteBytes bytes = notes[i].ToBytes();
     rest.insert(rest.end(), bytes.begin(), bytes.end());
   }
+  // Before the database changes, the journal says that the bulletins are to be published again
+  // from it: a removal cut short anywhere from here on (killed, the power gone, a file that
+  // cannot be written) is finished by the next holder of the lock, the old records or the new
+  // ones being published alike.
+  SaveJournal journal(*old, BulletinRepublication(BulletinBaseOf(Config.BulletinFile),
+                                                  Config.BulletinMode));
   RecordFileOf<NoteRecord>(path).Replace(rest.data(), rest.size());
   // The new file's lock is taken while the old one is still held: a save that opened the new
   // file first is waited for and its note is in what is published; the saves waiting on the old
-  // file find it gone once it is let go, and wait for this one.
+  // file find it gone once it is let go, and wait for this one. Taking the lock finishes the
+  // journal, as for every holder: the bulletins are published from what the database now holds
+  // and the journal goes (unless a save that came first did all that already).
   LockedNoteDatabase replaced(path);
   old->Keep();
   old.reset();
-  PublishBulletins(replaced, BulletinBaseOf(Config.BulletinFile), Config.BulletinMode);
   replaced.Keep();
   return NoteRemoval::kRemoved;
 }

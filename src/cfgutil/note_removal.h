@@ -5,7 +5,9 @@
 //
 // All of it happens under the database's lock, the one every door's save takes: the database is
 // replaced whole (the new file locked before it takes the old one's name, so no save slips in
-// between), and a door that waited for the lock goes on with the new file. The home and the
+// between), and a door that waited for the lock goes on with the new file. A journal written
+// before the database is replaced (common/save_journal.h) has the bulletins published again by
+// the next holder of the lock when the removal is cut short. The home and the
 // configuration are BrimSet's (setup_home.h, `Config`); relative bulletin names are taken from
 // the current directory, as the door takes them.
 #include <cstdint>

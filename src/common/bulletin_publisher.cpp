@@ -19,25 +19,32 @@ PublishedBulletins ComposePublishedBulletins(const std::vector<NoteRecord>& note
   return out;
 }
 
-void PublishBulletins(LockedNoteDatabase& database, const std::string& bulletinBase, int mode) {
+Republication BulletinRepublication(const std::string& bulletinBase, int mode) {
   const plat::Dos& dos = plat::Pc().dos();
-  const std::string names[2] = {bulletinBase + ".ans", bulletinBase + ".asc"};
+  return {{dos.Resolve(bulletinBase + ".ans"), dos.Resolve(bulletinBase + ".asc")}, mode};
+}
+
+void WriteBulletinsFrom(LockedNoteDatabase& database, const std::vector<std::string>& paths,
+                        int mode) {
+  const plat::Dos& dos = plat::Pc().dos();
   const std::vector<NoteRecord> notes = database.ReadAll();
   if (notes.empty()) {
-    for (const std::string& name : names)
-      if (!dos.RemoveFile(name)) throw plat::RunError(plat::kErrAccessDenied, name);
+    for (const std::string& path : paths)
+      if (!dos.RemoveFile(path)) throw plat::RunError(plat::kErrAccessDenied, path);
     return;
   }
   const PublishedBulletins texts = ComposePublishedBulletins(notes, mode);
-  const std::string* text[2] = {&texts.Ansi, &texts.Plain};
-  std::vector<JournalFile> files;
-  for (int i = 0; i < 2; ++i) files.push_back({plat::ReplacedPath(dos, names[i]), -1, *text[i]});
-  SaveJournal journal(database, std::nullopt, files);
-  for (int i = 0; i < 2; ++i) {
-    plat::FileReplacement replacement(dos, names[i]);
-    replacement.Write(*text[i]);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    plat::FileReplacement replacement(dos, paths[i]);
+    replacement.Write(i == 0 ? texts.Ansi : texts.Plain);
     replacement.Commit();
     replacement.Keep();
   }
+}
+
+void PublishBulletins(LockedNoteDatabase& database, const std::string& bulletinBase, int mode) {
+  const Republication republication = BulletinRepublication(bulletinBase, mode);
+  SaveJournal journal(database, republication);
+  WriteBulletinsFrom(database, republication.paths, mode);
   journal.Done();
 }

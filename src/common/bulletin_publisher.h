@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/save_journal.h"
 #include "formats/note_record.h"
 
 class LockedNoteDatabase;
@@ -22,11 +23,20 @@ struct PublishedBulletins {
 };
 PublishedBulletins ComposePublishedBulletins(const std::vector<NoteRecord>& notes, int mode);
 
-// Makes both bulletin files of base show what the database holds, as composed above: each file
-// replaced whole in one step (platform/dos/file_replacement.h), under a save journal
-// (save_journal.h), so that a publication cut short is finished by the next holder of the
-// lock. With no note left both files are removed (a MULTI save then starts them afresh). The
-// caller holds the database's lock (it passes the LockedNoteDatabase). Throws RunError naming
-// the file that cannot be written; what was published stays, and agrees with the database
-// once the journal is mended.
+// The journal's republication (save_journal.h) for the bulletins of base: a change of the notes
+// that writes it before it touches the database, under the lock, is finished by whoever holds
+// the lock next, the change's own program included, however far it got.
+Republication BulletinRepublication(const std::string& bulletinBase, int mode);
+
+// Makes the bulletin files (the ANSI one first) show what the database holds, as composed
+// above: each file replaced whole in one step (platform/dos/file_replacement.h). With no note
+// left both files are removed (a MULTI save then starts them afresh). The caller holds the
+// database's lock (it passes the LockedNoteDatabase) and a journal's republication. Throws
+// RunError naming the file that cannot be written.
+void WriteBulletinsFrom(LockedNoteDatabase& database, const std::vector<std::string>& paths,
+                        int mode);
+
+// The same for the bulletins of base, under a republication of its own, so that a publication
+// cut short is finished by the next holder of the lock. Throws RunError as above; what was
+// published stays, and agrees with the database once the journal is mended.
 void PublishBulletins(LockedNoteDatabase& database, const std::string& bulletinBase, int mode);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/bulletin_publisher.h"
 #include "common/file_tests.h"
 #include "common/locked_note_database.h"
 #include "platform/dos/dos_file.h"
@@ -62,8 +63,11 @@ class JournalReader {
   bool torn_ = false;
 };
 
+constexpr char kRepublication = 2;
+
 struct Journal {
   bool hasRecord = false;
+  std::optional<Republication> republication;
   int64_t oldSize = 0;
   std::string record;
   std::vector<JournalFile> files;
@@ -91,6 +95,18 @@ std::string Encode(int64_t oldSize, const std::optional<NoteRecord>& record,
   return out;
 }
 
+std::string Encode(const Republication& republication) {
+  std::string out(kMagic, sizeof kMagic);
+  out += kRepublication;
+  out += static_cast<char>(republication.mode);
+  for (const std::string& path : republication.paths) {
+    PutNumber(out, path.size(), 4);
+    out += path;
+  }
+  PutNumber(out, Fnv1a(out), 8);
+  return out;
+}
+
 std::optional<Journal> Decode(std::string_view bytes) {
   if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return std::nullopt;
@@ -100,7 +116,16 @@ std::optional<Journal> Decode(std::string_view bytes) {
   JournalReader in(body);
   Journal j;
   in.Bytes(sizeof kMagic);
-  j.hasRecord = in.Number(1) == 1;
+  const uint64_t kind = in.Number(1);
+  if (kind == kRepublication) {
+    Republication r;
+    r.mode = static_cast<int>(in.Number(1));
+    while (!in.Torn() && in.At() < body.size()) r.paths.push_back(in.Text());
+    if (in.Torn()) return std::nullopt;
+    j.republication = std::move(r);
+    return j;
+  }
+  j.hasRecord = kind == 1;
   j.oldSize = static_cast<int64_t>(in.Number(8));
   j.record = in.Bytes(kNoteRecordSize);
   while (!in.Torn() && in.At() < body.size()) {
@@ -178,7 +203,15 @@ std::string SaveJournalPath(const std::string& databasePath) { return databasePa
 SaveJournal::SaveJournal(LockedNoteDatabase& database, const std::optional<NoteRecord>& record,
                          const std::vector<JournalFile>& files)
     : path_(SaveJournalPath(database.Path())) {
-  const std::string bytes = Encode(database.Size(), record, files);
+  Write(Encode(database.Size(), record, files));
+}
+
+SaveJournal::SaveJournal(LockedNoteDatabase& database, const Republication& republication)
+    : path_(SaveJournalPath(database.Path())) {
+  Write(Encode(republication));
+}
+
+void SaveJournal::Write(const std::string& bytes) {
   plat::DosFile file(TheDos(), path_, plat::DosFile::Mode::kCreateNew);
   try {
     file.Write(bytes);
@@ -215,7 +248,13 @@ bool FinishUnfinishedSave(LockedNoteDatabase& database) {
     bytes.resize(static_cast<std::size_t>(size));
     bytes.resize(file.Read(bytes.data(), bytes.size()));
   }
-  if (const std::optional<Journal> j = Decode(bytes)) {
+  const std::optional<Journal> j = Decode(bytes);
+  if (j && j->republication) {
+    WriteBulletinsFrom(database, j->republication->paths, j->republication->mode);
+    for (const std::string& file : j->republication->paths)
+      plat::RemoveLeftovers(plat::ReplacedPath(TheDos(), file));
+    plat::RemoveLeftovers(plat::ReplacedPath(TheDos(), database.Path()));
+  } else if (j) {
     const int64_t size = database.Size();
     const int64_t stored = j->oldSize + kRecordSize;
     if (!j->hasRecord) {

@@ -9,8 +9,8 @@
 // Layout (numbers little-endian):
 //   offset  size
 //        0     8  "BRIMJNL" and 0x1A
-//        8     1  1: the save appends the record below; 0: it appends none (bulletins
-//                 published again from the database)
+//        8     1  1: the save appends the record below; 0: it appends none (only the
+//                 bulletins are written, with the texts below); 2: a republication (below)
 //        9     8  the database's size before the save, in bytes
 //       17  4109  the record appended (zeros when none)
 //     4126        the bulletin files, the ANSI one first, each:
@@ -18,6 +18,16 @@
 //                   8  the file's size before the save, where the text is appended to it;
 //                      -1 where the text replaces the whole file
 //                   4  length of the text, then the text
+//      end     8  FNV-1a (64 bits) of every byte before it
+//
+// A republication stands for a change of the notes that the bulletins must then show (a note
+// taken out): written before the database is replaced, it says that both bulletins are to be
+// published again from the database as it stands, whether the change reached it or not:
+//        0     8  "BRIMJNL" and 0x1A
+//        8     1  2
+//        9     1  the BulletinMode: 1 SINGLE (the last note alone), 2 MULTI (every note in order)
+//       10        the bulletin files, the ANSI one first, each: 4 length of the path, then the
+//                 Linux path the program names the file by (links not followed)
 //      end     8  FNV-1a (64 bits) of every byte before it
 //
 // The next holder of the lock (FinishUnfinishedSave) reads a journal it finds:
@@ -31,6 +41,9 @@
 //     size (the bulletins are written only after the record is stored, so in any other case
 //     they were never touched);
 //   - a journal without a record: the bulletins are finished as above;
+//   - a republication: both bulletins are written again from the database's whole records
+//     (both removed when it holds none), and what a killed replacement of the database left
+//     beside it is removed;
 //   - anything else (the database has moved on past the journal's record): nothing is written.
 // Then the files a killed replacement left beside each bulletin (platform/dos/file_replacement.h)
 // are removed, and the journal with them. Nothing is rewritten when no save was interrupted,
@@ -51,6 +64,12 @@ struct JournalFile {
   std::string text;
 };
 
+// A republication: the bulletin files (the ANSI one first) and the BulletinMode they follow.
+struct Republication {
+  std::vector<std::string> paths;  // Linux paths, as the program names the files
+  int mode = 0;
+};
+
 // The journal's DOS path for the database's.
 std::string SaveJournalPath(const std::string& databasePath);
 
@@ -58,9 +77,11 @@ std::string SaveJournalPath(const std::string& databasePath);
 class SaveJournal {
  public:
   // Writes the journal beside the database, whose lock the caller holds, and puts it on the
-  // disk. record: the note the save appends (none for a republish).
+  // disk. record: the note the save appends (none: only the bulletins are written).
   SaveJournal(LockedNoteDatabase& database, const std::optional<NoteRecord>& record,
               const std::vector<JournalFile>& files);
+  // The same for a republication, before the database changes.
+  SaveJournal(LockedNoteDatabase& database, const Republication& republication);
   // The save is whole: the journal is removed, on the disk too.
   void Done();
   // The save was put back: the journal goes as well; false (the journal stays, for the next
@@ -68,6 +89,7 @@ class SaveJournal {
   bool Drop() noexcept;
 
  private:
+  void Write(const std::string& bytes);
   std::string path_;
 };
 

@@ -111,6 +111,52 @@ TEST_F(SaveRecoveryTest, BulletinsTheSysopEditedStayWhenNoSaveWasCutShort) {
   EXPECT_EQ(ReadFile("NEWS.asc"), "edited by hand too");
 }
 
+// A note removal cut short before, while or after it replaced the database: the door's next
+// run publishes both bulletins again from the database as it stands, whichever it is, and
+// removes what the killed replacements left.
+TEST_F(SaveRecoveryTest, TheDoorFinishesARemovalCutShort) {
+  Config.ScreenClears = 0;
+  enum class Removal { kJournal, kDatabase, kAnsi };
+  for (const int mode : {kBulletinSingle, kBulletinMulti})
+    for (const Removal reached : {Removal::kJournal, Removal::kDatabase, Removal::kAnsi}) {
+      SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(static_cast<int>(reached)));
+      for (const char* file : {"NEWS.ans", "NEWS.asc", "BRIMLET.DAT"}) fs::remove(Path(file));
+      Config.BulletinMode = static_cast<uint8_t>(mode);
+      Save("first");
+      Save("second");
+      const std::string twoDb = ReadFile("BRIMLET.DAT"), twoAnsi = ReadFile("NEWS.ans"),
+                        twoPlain = ReadFile("NEWS.asc");
+      Save("third, taken out");
+      const std::string threeDb = ReadFile("BRIMLET.DAT"), threeAnsi = ReadFile("NEWS.ans"),
+                        threePlain = ReadFile("NEWS.asc");
+      const std::set<std::string> names = Names();
+      {
+        LockedNoteDatabase database(NoteDatabasePath());
+        SaveJournal journal(database, BulletinRepublication("NEWS", mode));
+        database.Keep();
+      }
+      const bool replaced = reached >= Removal::kDatabase;
+      if (replaced) {
+        WriteFile("BRIMLET.DAT", twoDb);
+        WriteFile("BRIMLET.DAT.brimlet-Ab12cd", threeDb);  // the old contents, kept for an undo
+      }
+      if (reached == Removal::kAnsi) WriteFile("NEWS.ans", twoAnsi);
+      WriteFile("NEWS.asc.brimlet-Xk3p9q", "half a bulletin");
+      WriteFile("NEWS.ans.backup", "the sysop's");
+
+      FinishUnfinishedNoteSave();
+
+      EXPECT_EQ(ReadFile("BRIMLET.DAT"), replaced ? twoDb : threeDb);
+      EXPECT_EQ(ReadFile("NEWS.asc"), replaced ? twoPlain : threePlain);
+      EXPECT_EQ(door_test::WithoutAnsi(ReadFile("NEWS.ans")),
+                door_test::WithoutAnsi(replaced ? twoAnsi : threeAnsi));
+      std::set<std::string> left = names;
+      left.insert("NEWS.ans.backup");
+      EXPECT_EQ(Names(), left) << "the journal and the leftovers go, the sysop's copy stays";
+      fs::remove(Path("NEWS.ans.backup"));
+    }
+}
+
 // A journal torn while it was written stands for a save that changed nothing yet.
 TEST_F(SaveRecoveryTest, ATornJournalIsDroppedAndChangesNothing) {
   Save("a note");
