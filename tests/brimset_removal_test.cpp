@@ -62,7 +62,7 @@ TEST_P(NoteRemovalE2e, ARemovalAndADoorsSaveMeetUnderTheLock) {
   ASSERT_TRUE(door.Start(home, start));
   close(toDoor[0]);
   close(fromDoor[1]);
-  CallerEnd caller(fromDoor[0], toDoor[1]);
+  CallerChannel caller(fromDoor[0], toDoor[1]);
   auto step = [&](const std::string& text, const std::string& keys) {
     ASSERT_TRUE(caller.WaitFor(text)) << text << "\n" << caller.Plain() << door.Err();
     caller.Send(keys);

@@ -54,7 +54,7 @@ int ListenPort(DoorProcess& door) {
 }
 
 // From the menu: a note of the lines typed as given, saved without an alias.
-void WriteNote(CallerEnd& caller, const std::vector<std::string>& typed) {
+void WriteNote(CallerChannel& caller, const std::vector<std::string>& typed) {
   caller.Send("E");
   ASSERT_TRUE(caller.WaitFor(kFirstLinePrompt)) << caller.Plain();
   for (const std::string& bytes : typed) {
@@ -77,7 +77,7 @@ TEST(Utf8Callers, TelnetClientAgreesToUtf8AndTypesCafe) {
   ASSERT_GT(port, 0) << door.Err();
   int fd = ConnectLoopback(port, kPatienceMs);
   ASSERT_GE(fd, 0) << door.Err();
-  CallerEnd caller(fd, fd);
+  CallerChannel caller(fd, fd);
   ASSERT_TRUE(caller.WaitForBytes("\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s)) << door.Err();
   caller.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
   ASSERT_TRUE(caller.WaitForBytes("\xFF\xFA\x2A\x01;UTF-8;IBM437;CP437\xFF\xF0"s));
@@ -115,7 +115,7 @@ TEST(Utf8Callers, Utf8CallerOnStdioKeepsTheEditorInStep) {
   ASSERT_TRUE(door.Start(home, Via("stdio", {{0, toDoor[0]}, {1, fromDoor[1]}}, "utf8")));
   close(toDoor[0]);
   close(fromDoor[1]);
-  CallerEnd caller(fromDoor[0], toDoor[1]);
+  CallerChannel caller(fromDoor[0], toDoor[1]);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   EXPECT_NE(caller.All().find(kLogoBlock), std::string::npos);
   caller.Send("\r");
@@ -162,7 +162,7 @@ TEST(Utf8Callers, BoardEntryTakesUtf8AndCp437TerminalsTyping) {
     ASSERT_TRUE(door.Start(home, Via("stdio", {{0, toDoor[0]}, {1, fromDoor[1]}}, "board")));
     close(toDoor[0]);
     close(fromDoor[1]);
-    CallerEnd caller(fromDoor[0], toDoor[1]);
+    CallerChannel caller(fromDoor[0], toDoor[1]);
     ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
     EXPECT_NE(caller.All().find('\xDB'), std::string::npos);  // the logo in the code page's bytes
     caller.Send("\r");

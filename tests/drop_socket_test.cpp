@@ -50,7 +50,7 @@ TEST(DoorDropSocket, ServesTheTelnetCallerAndLeavesTheSocketToThePackageOnQuit) 
   int flagsBefore = fcntl(socket.door, F_GETFL);
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
-  CallerEnd caller(socket.caller, socket.caller);
+  CallerChannel caller(socket.caller, socket.caller);
 
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   // The package negotiated already: no offers of the door's own.
@@ -84,7 +84,7 @@ TEST(DoorDropSocket, LogOffLeavesTheSocketToTheBoard) {
   ASSERT_GE(socket.caller, 0);
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
-  CallerEnd caller(socket.caller, socket.caller);
+  CallerChannel caller(socket.caller, socket.caller);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
@@ -111,7 +111,7 @@ TEST(DoorDropSocket, ServesTheSocketAndCharacterSetABbsdevDrpNames) {
   start.fds = {{9, socket.door}};  // the descriptor the fixture names
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, start));
-  CallerEnd caller(socket.caller, socket.caller);
+  CallerChannel caller(socket.caller, socket.caller);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   EXPECT_NE(caller.All().find("\xE2\x94\x80"), std::string::npos);  // the rules' "─" in UTF-8
   EXPECT_EQ(caller.All().find("\xC4"), std::string::npos);          // never as CP437
@@ -155,7 +155,7 @@ TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
     ASSERT_TRUE(door.Start(home, start));
     close(toDoor[0]);
     close(fromDoor[1]);
-    CallerEnd caller(fromDoor[0], toDoor[1]);
+    CallerChannel caller(fromDoor[0], toDoor[1]);
     ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
     caller.Send("\r");
     ASSERT_TRUE(caller.WaitFor(kMenuPrompt));

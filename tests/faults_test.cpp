@@ -112,22 +112,22 @@ class FaultsTest : public ::testing::Test {
     script(caller);
     caller.HangUp();
     ProcessResult r = door.get();
-    said_ = caller.Text();
+    said_ = caller.Plain();
     return r;
   }
 
   // The caller writes a one-line note and saves it without an alias.
   static bool WriteANote(TcpCaller& c) {
     if (!c.WaitFor("To Continue")) return false;
-    c.Type("\r");
+    c.Send("\r");
     if (!c.WaitFor("Make A Selection")) return false;
-    c.Type("e");
+    c.Send("e");
     if (!c.WaitFor("[01]->")) return false;
-    c.Type("A note on a bad day\r\r");
+    c.Send("A note on a bad day\r\r");
     if (!c.WaitFor("Save (Y/n) Or (E)dit Line:")) return false;
-    c.Type("y");
+    c.Send("y");
     if (!c.WaitFor("Would you like to pick an alias? (y/N) :")) return false;
-    c.Type("n");
+    c.Send("n");
     return true;
   }
 
@@ -135,7 +135,7 @@ class FaultsTest : public ::testing::Test {
   static bool TakeTheWarning(TcpCaller& c) {
     if (!c.WaitFor("WARNING - An Error Occured During Saving Process")) return false;
     if (!c.WaitFor("Press ENTER To Exit ... ")) return false;
-    c.Type("\r");
+    c.Send("\r");
     return true;
   }
 
@@ -155,7 +155,7 @@ TEST_F(FaultsTest, FullDiskStopsTheSaveAndLeavesTheDatabaseWhole) {
   ProcessResult r = RunDoorWithCaller(o, [](TcpCaller& c) {
     EXPECT_TRUE(WriteANote(c));
     EXPECT_TRUE(TakeTheWarning(c));
-    EXPECT_TRUE(c.WaitForHangUp());
+    EXPECT_TRUE(c.WaitForEnd());
   });
   EXPECT_EQ(r.exitCode, 101) << r.err << said_;
   EXPECT_NE(r.err.find("Runtime error 101: Disk write error ("), std::string::npos) << r.err;
@@ -345,7 +345,7 @@ TEST_F(FaultsTest, MissingBulletinDirectoryWarnsAndStoresNothing) {
     EXPECT_TRUE(c.WaitFor("WARNING - An Error Occured During Saving Process"));
     EXPECT_TRUE(c.WaitFor("Please Inform SysOp."));
     EXPECT_TRUE(c.WaitFor("Press ENTER To Exit ... "));
-    c.Type("\r");
+    c.Send("\r");
   });
   EXPECT_EQ(r.exitCode, 0) << r.err << said_;
   EXPECT_FALSE(fs::exists(Path("BRIMLET.DAT")));
@@ -360,7 +360,7 @@ TEST_F(FaultsTest, DatabaseThatIsADirectoryStopsTheSave) {
   ProcessResult r = RunDoorWithCaller({}, [](TcpCaller& c) {
     EXPECT_TRUE(WriteANote(c));
     EXPECT_TRUE(TakeTheWarning(c));
-    EXPECT_TRUE(c.WaitForHangUp());
+    EXPECT_TRUE(c.WaitForEnd());
   });
   EXPECT_EQ(r.exitCode, 5) << r.err << said_;
   EXPECT_NE(r.err.find("Runtime error 005: File access denied ("), std::string::npos) << r.err;
@@ -480,19 +480,19 @@ TEST_F(FaultsTest, ACallerWhoHangsUpWhileTheSaveWaitsForALockFreesTheNode) {
   std::chrono::steady_clock::time_point hungUp;
   ProcessResult r = RunDoorWithCaller({}, [&](TcpCaller& c) {
     ASSERT_TRUE(c.WaitFor("To Continue"));
-    c.Type("\r");
+    c.Send("\r");
     ASSERT_TRUE(c.WaitFor("Make A Selection"));
-    c.Type("e");
+    c.Send("e");
     ASSERT_TRUE(c.WaitFor("[01]->"));
-    c.Type("A note on a bad day\r\r");
+    c.Send("A note on a bad day\r\r");
     ASSERT_TRUE(c.WaitFor("Save (Y/n) Or (E)dit Line:"));
-    c.Type("y");
+    c.Send("y");
     ASSERT_TRUE(c.WaitFor("Would you like to pick an alias? (y/N) :"));
     struct flock fl {};
     fl.l_type = F_RDLCK;
     fl.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(held, F_OFD_SETLK, &fl), 0);  // as a reader or a backup would hold it
-    c.Type("n");
+    c.Send("n");
     ASSERT_TRUE(c.WaitFor("aving"));
     c.HangUp();
     hungUp = std::chrono::steady_clock::now();
@@ -538,11 +538,11 @@ TEST_F(FaultsTest, ABulletinFolderThatCannotBeListedNeverLosesItsHistory) {
       if (c.saved) {
         EXPECT_TRUE(call.WaitFor("Message Saved!"));
         EXPECT_TRUE(call.WaitFor("Make A Selection"));
-        call.Type("q");
+        call.Send("q");
       } else {
         EXPECT_TRUE(TakeTheWarning(call));
       }
-      EXPECT_TRUE(call.WaitForHangUp());
+      EXPECT_TRUE(call.WaitForEnd());
     });
     chmod(Path("bbs").c_str(), 0755);
     EXPECT_EQ(r.exitCode, 0) << r.err << said_;

@@ -58,7 +58,7 @@ TEST(DoorLinks, RawSocketPassesEveryByteOnce) {
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via("socket:3", {{3, pair.door}})));
   pair.HandedOver();
-  CallerEnd caller(pair.caller, pair.caller);
+  CallerChannel caller(pair.caller, pair.caller);
 
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << caller.Plain() << door.Err();
   EXPECT_NE(caller.All().substr(0, 3), "\xFF\xFB\x01");  // no telnet on a raw socket
@@ -81,7 +81,7 @@ TEST(DoorLinks, TelnetSocketNegotiatesEscapesAndTakesEitherEnter) {
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via("telnet:3", {{3, pair.door}})));
   pair.HandedOver();
-  CallerEnd caller(pair.caller, pair.caller);
+  CallerChannel caller(pair.caller, pair.caller);
 
   ASSERT_TRUE(caller.WaitForBytes(kOffers));
   EXPECT_EQ(caller.All().substr(0, 6), kOffers);  // the very first bytes
@@ -119,7 +119,7 @@ TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
     ASSERT_EQ(poll(&connecting, 1, kPatienceMs), 1) << door.Err();
     int fd = accept(server, nullptr, nullptr);
     ASSERT_GE(fd, 0);
-    CallerEnd caller(fd, fd);
+    CallerChannel caller(fd, fd);
 
     ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
     caller.Send("\r");
@@ -167,7 +167,7 @@ void ListenForATelnetCaller(const char* dropPort) {
   ASSERT_GT(port, 0) << door.Err();
   int fd = ConnectLoopback(port, kPatienceMs);
   ASSERT_GE(fd, 0) << door.Err();
-  CallerEnd caller(fd, fd);
+  CallerChannel caller(fd, fd);
   ASSERT_TRUE(caller.WaitForBytes(kOffers)) << door.Err();
   caller.Send("\xFF\xFD\x01\xFF\xFD\x03"s);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt));
@@ -220,7 +220,7 @@ TEST(DoorLinks, ARefusedCallerReadsTheRefusal) {
       fd = ConnectLoopback(port, kPatienceMs);
       ASSERT_GE(fd, 0) << door.Err();
     }
-    CallerEnd caller(onStdio ? fromDoor[0] : fd, onStdio ? toDoor[1] : fd);
+    CallerChannel caller(onStdio ? fromDoor[0] : fd, onStdio ? toDoor[1] : fd);
     EXPECT_TRUE(caller.WaitForEnd());
     EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
     const std::string& all = caller.All();
@@ -238,7 +238,7 @@ TEST(DoorLinks, SerialLineHangsUpWithoutModemCommands) {
   ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via(std::string("tty:") + name, {})));
-  CallerEnd caller(master, master);
+  CallerChannel caller(master, master);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   close(slave);  // the door has the line open itself now
   termios line{};
@@ -267,7 +267,7 @@ TEST(DoorLinks, LogOffOnStdioDropsTheDoorsEnds) {
   ASSERT_TRUE(door.Start(home, Via("stdio", {{0, toDoor[0]}, {1, fromDoor[1]}})));
   close(toDoor[0]);
   close(fromDoor[1]);
-  CallerEnd caller(fromDoor[0], toDoor[1]);
+  CallerChannel caller(fromDoor[0], toDoor[1]);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
@@ -295,7 +295,7 @@ TEST(DoorLinks, AHungUpTerminalIsALostCarrier) {
   start.controllingTty = true;
   ASSERT_TRUE(door.Start(home, start));
   close(slave);
-  CallerEnd caller(master, master);
+  CallerChannel caller(master, master);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt));  // the door waits for a choice now
@@ -338,7 +338,7 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
   DoorHome home;
   WriteCurrentNote(home, "a note");
   DoorProcess door;
-  std::unique_ptr<CallerEnd> caller;
+  std::unique_ptr<CallerChannel> caller;
   SocketPair pair;
   int toDoor[2] = {-1, -1}, fromDoor[2] = {-1, -1};
   bool stdio = std::string(link.text) == "stdio";
@@ -348,11 +348,11 @@ TEST_P(DropTheLine, EndsTheDoorPromptly) {
     ASSERT_TRUE(door.Start(home, Via(link.text, {{0, toDoor[0]}, {1, fromDoor[1]}})));
     close(toDoor[0]);
     close(fromDoor[1]);
-    caller = std::make_unique<CallerEnd>(fromDoor[0], toDoor[1]);
+    caller = std::make_unique<CallerChannel>(fromDoor[0], toDoor[1]);
   } else {
     ASSERT_TRUE(door.Start(home, Via(link.text, {{3, pair.door}})));
     pair.HandedOver();
-    caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
+    caller = std::make_unique<CallerChannel>(pair.caller, pair.caller);
   }
   ASSERT_TRUE(caller->WaitFor(kTitlePrompt)) << door.Err();
   for (const auto& [text, keys] : point.steps) {

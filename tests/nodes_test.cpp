@@ -24,14 +24,14 @@ std::string NoteLine(int node) { return "note from node " + std::to_string(node 
 
 struct Node {
   DoorProcess door;
-  std::unique_ptr<CallerEnd> caller;
+  std::unique_ptr<CallerChannel> caller;
   bool saved = false;
   int exitCode = -1;
 };
 
 // What the caller of one node does: past the title, E, one line, save, no alias, quit.
 bool SaveANote(Node& n, int node, std::string* where) {
-  CallerEnd& c = *n.caller;
+  CallerChannel& c = *n.caller;
   auto step = [&](const std::string& text, const std::string& keys) {
     if (!c.WaitFor(text, kPatienceMs)) {
       *where = "waiting for \"" + text + "\"";
@@ -64,7 +64,7 @@ TEST(Nodes, SixteenDoorsSaveNotesAtOnceAndNothingTears) {
     ASSERT_TRUE(nodes[i].door.Start(home, start));
     close(toDoor[0]);
     close(fromDoor[1]);
-    nodes[i].caller = std::make_unique<CallerEnd>(fromDoor[0], toDoor[1]);
+    nodes[i].caller = std::make_unique<CallerChannel>(fromDoor[0], toDoor[1]);
     keep.push_back(fromDoor[0]);
     keep.push_back(toDoor[1]);
   }

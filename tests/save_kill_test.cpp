@@ -100,9 +100,9 @@ class DoorCall {
   // The caller writes a note of this line and answers up to the alias question.
   bool ToTheLastKey(const std::string& line) {
     TcpCaller& c = caller_;
-    return c.WaitFor("To Continue") && (c.Type("\r"), true) && c.WaitFor("Make A Selection") &&
-           (c.Type("e"), true) && c.WaitFor("[01]->") && (c.Type(line + "\r\r"), true) &&
-           c.WaitFor("Save (Y/n) Or (E)dit Line:") && (c.Type("y"), true) &&
+    return c.WaitFor("To Continue") && (c.Send("\r"), true) && c.WaitFor("Make A Selection") &&
+           (c.Send("e"), true) && c.WaitFor("[01]->") && (c.Send(line + "\r\r"), true) &&
+           c.WaitFor("Save (Y/n) Or (E)dit Line:") && (c.Send("y"), true) &&
            c.WaitFor("Would you like to pick an alias? (y/N) :");
   }
 
@@ -144,17 +144,17 @@ class DoorCall {
   // The last key, then the rest of the call: Enter at the save's warning, Quit at the menu.
   // True when the caller was told "Message Saved!".
   bool Finish() {
-    caller_.Type("n");
+    caller_.Send("n");
     bool saved = false;
-    switch (caller_.WaitForAny({"Message Saved!", "Press ENTER To Exit"}, 40)) {
+    switch (caller_.WaitForAny({"Message Saved!", "Press ENTER To Exit"}, 40000)) {
       case 0:
         saved = true;
-        if (caller_.WaitFor("Make A Selection", 15)) caller_.Type("q");
+        if (caller_.WaitFor("Make A Selection", 15000)) caller_.Send("q");
         break;
-      case 1: caller_.Type("\r"); break;
+      case 1: caller_.Send("\r"); break;
       default: break;  // the door is gone
     }
-    caller_.WaitForHangUp(15);
+    caller_.WaitForEnd(15000);
     return saved;
   }
 
@@ -394,7 +394,7 @@ TEST_F(SaveKillTest, ADoorStoppedInItsSaveHangsNoOtherNode) {
   }
   ASSERT_TRUE(isStopped) << stopped.Status("State:");
 
-  waiting.Caller().Type("n");
+  waiting.Caller().Send("n");
   ASSERT_TRUE(waiting.Caller().WaitFor("aving"));
   usleep(300000);  // past the prompt's 300 ms: the save waits at the lock now
   waiting.Caller().HangUp();

@@ -77,7 +77,7 @@ TEST(StartLines, StandardErrorGetsThemOnlyWhenItIsATerminalOrAFile) {
     close(toDoor[0]);
     close(fromDoor[1]);
     close(err[1]);
-    CallerEnd caller(fromDoor[0], toDoor[1]);
+    CallerChannel caller(fromDoor[0], toDoor[1]);
     if (c.toCaller == kTitlePrompt) {
       ASSERT_TRUE(caller.WaitFor(kTitlePrompt));
       caller.Send("\rQ");

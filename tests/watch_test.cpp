@@ -35,7 +35,7 @@ struct WatchedCall {
   DoorHome home;
   SocketPair pair;
   DoorProcess door;
-  std::unique_ptr<CallerEnd> caller;
+  std::unique_ptr<CallerChannel> caller;
 
   // boardKeepsSocket: the board holds its copy of the door's end, as a relay does, so that the
   // caller's line drops only when the connection itself is shut down.
@@ -47,7 +47,7 @@ struct WatchedCall {
     start.env = {kNoRuntimeDir};
     EXPECT_TRUE(door.Start(home, start));
     if (!boardKeepsSocket) pair.HandedOver();
-    caller = std::make_unique<CallerEnd>(pair.caller, pair.caller);
+    caller = std::make_unique<CallerChannel>(pair.caller, pair.caller);
     EXPECT_TRUE(caller->WaitFor(kTitlePrompt)) << caller->Plain() << door.Err();
   }
   std::string Socket() const { return home.dir + "/brimlet-node1.sock"; }
@@ -204,7 +204,7 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   start.env = {kNoRuntimeDir};
   ASSERT_TRUE(again.Start(call.home, start));
   pair.HandedOver();
-  CallerEnd caller(pair.caller, pair.caller);
+  CallerChannel caller(pair.caller, pair.caller);
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt));
   caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
@@ -230,7 +230,7 @@ TEST(SysopWatch, AKilledDoorsSocketIsRemovedOrReplaced) {
     start.env = {kNoRuntimeDir};
     ASSERT_TRUE(door.Start(home, start));
     pair.HandedOver();
-    CallerEnd caller(pair.caller, pair.caller);
+    CallerChannel caller(pair.caller, pair.caller);
     ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
     ASSERT_EQ(lstat(socket.c_str(), &st), 0);
     if (signal == 0) {

@@ -111,59 +111,6 @@ int DoorProcess::Wait(int timeoutMs) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool CallerEnd::ReadSome(int waitMs) {
-  if (ended_) return false;
-  pollfd p{in_, POLLIN, 0};
-  if (poll(&p, 1, waitMs) <= 0) return false;
-  char buf[4096];
-  ssize_t n = read(in_, buf, sizeof buf);
-  if (n <= 0) {
-    ended_ = true;  // end of file, or EIO on a terminal whose other end closed
-    return false;
-  }
-  all_.append(buf, static_cast<std::size_t>(n));
-  stripper_.Take(std::string_view(buf, static_cast<std::size_t>(n)), plain_);
-  return true;
-}
-
-bool CallerEnd::Until(const std::string& text, const std::string& in, std::size_t& from,
-                      int timeoutMs) {
-  int64_t deadline = NowMs() + timeoutMs;
-  for (;;) {
-    std::size_t at = in.find(text, from);
-    if (at != std::string::npos) {
-      from = at + text.size();
-      return true;
-    }
-    int64_t left = deadline - NowMs();
-    if (left <= 0 || (!ReadSome(static_cast<int>(left)) && ended_)) return false;
-  }
-}
-
-bool CallerEnd::WaitFor(const std::string& text, int timeoutMs) {
-  return Until(text, plain_, plainFrom_, timeoutMs);
-}
-
-bool CallerEnd::WaitForBytes(const std::string& bytes, int timeoutMs) {
-  return Until(bytes, all_, from_, timeoutMs);
-}
-
-bool CallerEnd::WaitForEnd(int timeoutMs) {
-  int64_t deadline = NowMs() + timeoutMs;
-  while (!ended_) {
-    int64_t left = deadline - NowMs();
-    if (left <= 0) return false;
-    ReadSome(static_cast<int>(left));
-  }
-  return true;
-}
-
-CallerEnd::CallerEnd(int readFd, int writeFd) : in_(readFd), out_(writeFd) {
-  signal(SIGPIPE, SIG_IGN);  // a door that hung up is seen as a failed write
-}
-
-void CallerEnd::Send(const std::string& bytes) { WriteAll(out_, bytes.data(), bytes.size()); }
-
 int ConnectLoopback(int port, int timeoutMs) {
   int64_t deadline = NowMs() + timeoutMs;
   for (;;) {

@@ -11,7 +11,7 @@
 
 #include "formats/config_record.h"
 #include "sim/sim_platform.h"
-#include "support/ansi_text.h"
+#include "support/caller_channel.h"
 #include "support/door_home.h"
 #include "support/patience.h"
 #include "support/temp_dir.h"
@@ -44,31 +44,6 @@ class DoorProcess {
   pid_t pid_ = -1;
   int errFd_ = -1;
   std::string err_;
-};
-
-// The caller's side of the channel.
-class CallerEnd {
- public:
-  CallerEnd(int readFd, int writeFd);
-  // Reads until text has come, as the caller's screen shows it: colour and cursor sequences
-  // taken out (searching what came since the last match); false on timeout or end of file.
-  bool WaitFor(const std::string& text, int timeoutMs = kPatienceMs);
-  // The same on the bytes exactly as they came.
-  bool WaitForBytes(const std::string& bytes, int timeoutMs = kPatienceMs);
-  // Reads until the door's end closes; false on timeout.
-  bool WaitForEnd(int timeoutMs = kPatienceMs);
-  void Send(const std::string& bytes);
-  const std::string& All() const { return all_; }      // every byte the door sent
-  const std::string& Plain() const { return plain_; }  // ... without escape sequences
-
- private:
-  bool ReadSome(int waitMs);
-  int in_, out_;
-  bool Until(const std::string& text, const std::string& in, std::size_t& from, int timeoutMs);
-  std::string all_, plain_;
-  std::size_t from_ = 0, plainFrom_ = 0;
-  AnsiStripper stripper_;  // plain_ is all_ without its sequences
-  bool ended_ = false;
 };
 
 // A connected pair of sockets standing for a BBS package's socket to its caller: the caller's
