@@ -17,6 +17,7 @@
 #include "support/door_prompts.h"
 #include "support/door_session.h"
 #include "support/other_user.h"
+#include "support/temp_dir.h"
 #include "support/process_runner.h"
 #include "support/pty_runner.h"
 #include "support/terminal_screen.h"
@@ -272,6 +273,31 @@ TEST(SysopWatch, ALocalCallIsWatchedFromAnotherTerminal) {
   door.Type("Q");
   EXPECT_EQ(door.ExitCode(), 0);
   EXPECT_TRUE(watcher.WaitForText("The call has ended."));
+}
+
+// A door a board's service starts has no runtime directory and puts its socket in its home; the
+// sysop's login session has one of its own. The watcher finds the door in either.
+TEST(SysopWatch, ADoorWithoutARuntimeDirectoryIsFoundFromASessionWithOne) {
+  WatchedCall call;
+  TempDir runtime("brim_runtime.");
+  const std::string sessionDir = "XDG_RUNTIME_DIR=" + runtime.Path();
+  ProcessOptions list;
+  list.args = {"--watch"};
+  list.env = {"QUVEL=" + call.home.dir, sessionDir};
+  const ProcessResult listed = RunProcess(BuiltProgram("brimlet"), list);
+  EXPECT_NE(listed.out.find("   1  John Doe"), std::string::npos) << listed.out << listed.err;
+
+  VtermSession watcher(25, 80);
+  watcher.Start(BuiltProgram("brimlet"), call.home.dir, {"QUVEL=" + call.home.dir, sessionDir},
+                {"--watch=1"});
+  ASSERT_TRUE(watcher.WaitForText("Node1")) << watcher.Row(25);
+  ExpectSameScreen(call, watcher, 1);
+  watcher.Send(kF10);
+  EXPECT_EQ(watcher.WaitExit(), 0);
+  call.caller->Send("\r");
+  ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
+  call.caller->Send("Q");
+  EXPECT_EQ(call.door.Wait(kPatienceMs), 0);
 }
 
 TEST(SysopWatch, TheSocketIsTheOwnersAloneAndTheListNamesTheCall) {

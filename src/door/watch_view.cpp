@@ -1,7 +1,10 @@
 #include "door/watch_view.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "door/door_paths.h"
 #include "driver/driver.h"
@@ -23,6 +26,15 @@ constexpr int64_t kConfirmMs = 3000;       // the second press of F8 or F9 must 
 
 std::string HomeOf(const std::optional<std::string>& home) {
   return plat::WatchHome(HomeDirFrom(home ? home : plat::Pc().dos().GetEnv("QUVEL")));
+}
+
+// Where the doors of home h may have their sockets: in the watcher's runtime directory when it
+// has one, and in the home, where a door started without one (by a board's service, say) puts
+// its socket while the sysop's login session has a runtime directory of its own.
+std::vector<std::string> WatchDirsOf(const std::string& h) {
+  std::vector<std::string> dirs{plat::WatchDirFor(h)};
+  if (dirs.front() != h) dirs.push_back(h);
+  return dirs;
 }
 
 std::string Cut(const std::string& text, std::size_t width) {
@@ -200,7 +212,16 @@ void RunWatchList(const std::optional<std::string>& home) {
   const std::string h = HomeOf(home);
   plat::Screen& screen = plat::Pc().screen();
   int shown = 0;
-  for (const plat::WatchEntry& e : plat::ListWatchPoints(plat::WatchDirFor(h))) {
+  std::vector<plat::WatchEntry> entries;
+  for (const std::string& dir : WatchDirsOf(h)) {
+    std::vector<plat::WatchEntry> found = plat::ListWatchPoints(dir);
+    entries.insert(entries.end(), found.begin(), found.end());
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const plat::WatchEntry& a, const plat::WatchEntry& b) {
+                     return a.status.node < b.status.node;
+                   });
+  for (const plat::WatchEntry& e : entries) {
     const plat::WatchStatus& s = e.status;
     if (s.home != h) continue;
     if (shown++ == 0) {
@@ -229,18 +250,28 @@ void RunWatchView(const std::optional<std::string>& home, const std::string& nod
   }
   if (node.empty()) throw plat::ProgramExit{2, "--watch=: a node is a number"};
   const std::string h = HomeOf(home);
-  std::string why;
-  const std::string socket = plat::WatchSocketPath(plat::WatchDirFor(h), n);
-  std::unique_ptr<plat::WatchClient> client = plat::WatchClient::Connect(socket, &why);
-  // A socket there that cannot be reached (a door of another user's, whose socket only its
-  // user may open) is said as such: the door may well be running.
-  if (!client && why != "no door answers there")
-    throw plat::ProgramExit{1, "brimlet --watch=" + node + ": " + socket + ": " + why +
-                                   "; watch as the user the door runs as"};
-  if (!client || !client->AwaitScreen(2000) || client->Status().home != h) {
-    std::string refusal = client ? client->Refusal() : "";
-    throw plat::ProgramExit{
-        1, refusal.empty() ? "No door of node " + node + " is running from " + h + "." : refusal};
+  std::unique_ptr<plat::WatchClient> client;
+  std::string denied, refusal;
+  for (const std::string& dir : WatchDirsOf(h)) {
+    const std::string socket = plat::WatchSocketPath(dir, n);
+    std::string why;
+    client = plat::WatchClient::Connect(socket, &why);
+    // A socket there that cannot be reached (a door of another user's, whose socket only its
+    // user may open) is said as such: the door may well be running.
+    if (!client) {
+      if (why != "no door answers there" && denied.empty()) denied = socket + ": " + why;
+      continue;
+    }
+    if (client->AwaitScreen(2000) && client->Status().home == h) break;
+    if (refusal.empty()) refusal = client->Refusal();
+    client.reset();
+  }
+  if (!client) {
+    if (!refusal.empty()) throw plat::ProgramExit{1, refusal};
+    if (!denied.empty())
+      throw plat::ProgramExit{
+          1, "brimlet --watch=" + node + ": " + denied + "; watch as the user the door runs as"};
+    throw plat::ProgramExit{1, "No door of node " + node + " is running from " + h + "."};
   }
   View(std::move(client)).Run();
 }
