@@ -6,6 +6,13 @@
 #include <stdexcept>
 #include <vector>
 
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::kNoteLineSlots;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace bench {
 
 BenchHome::BenchHome(const std::string& tag)

@@ -23,8 +23,8 @@ class BenchHome {
   std::string DatabasePath() const;
 
   // Writes Brimlet.Cfg: the new-configuration defaults with the changes made to config().
-  ConfigRecord& config() { return config_; }
-  const ConfigRecord& config() const { return config_; }
+  formats::ConfigRecord& config() { return config_; }
+  const formats::ConfigRecord& config() const { return config_; }
   void WriteConfig() const;
   // Writes DORINFO1.DEF for a remote ANSI caller on COM1 (COM0: a local one).
   void WriteDorinfo(const std::string& port = "COM1", const std::string& first = "JOHN",
@@ -34,10 +34,10 @@ class BenchHome {
 
  private:
   DoorHome home_;
-  ConfigRecord config_;
+  formats::ConfigRecord config_;
 };
 
 // The note the benchmarks store: `lines` lines of text that carry the note's number.
-NoteRecord SampleNote(int64_t number, int lines);
+formats::NoteRecord SampleNote(int64_t number, int lines);
 
 }  // namespace bench

@@ -15,6 +15,10 @@
 #include "process_session.h"
 #include "support/file_text.h"
 
+using formats::kNoteRecordSize;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace bench {
 
 namespace {

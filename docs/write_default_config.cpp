@@ -6,6 +6,9 @@
 #include "common/common_unit.h"
 #include "formats/config_record.h"
 
+using formats::ConfigBytes;
+using formats::DefaultConfigRecord;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: write_default_config FILE\n", stderr);

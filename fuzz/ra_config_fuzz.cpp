@@ -8,6 +8,8 @@
 #include "cfgutil/ra_import.h"
 #include "scratch_dir.h"
 
+using formats::ConfigRecord;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScratchDir& dir = ScratchDir::Get();
   std::vector<uint8_t> file(data, data + std::min<std::size_t>(size, kRaConfigSize));

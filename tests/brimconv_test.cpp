@@ -16,6 +16,12 @@
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::kConfigRecordSize;
+using formats::LegacyConfigBytes;
+using formats::LegacyConfigRecord;
+
 namespace {
 
 class BrimConvTest : public ::testing::Test {

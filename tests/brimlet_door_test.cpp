@@ -20,6 +20,12 @@
 #include "support/temp_dir.h"
 #include "support/vterm_session.h"
 
+using formats::ConfigBytes;
+using formats::DefaultConfigRecord;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 class BrimletDoorTest : public ::testing::Test {

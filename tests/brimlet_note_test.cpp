@@ -14,6 +14,9 @@
 #include "support/pty_runner.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::DefaultConfigRecord;
+
 namespace {
 
 class BrimletNoteTest : public ::testing::Test {

@@ -15,6 +15,11 @@
 #include "support/numbered_note.h"
 #include "support/process_runner.h"
 
+using formats::ConfigRecord;
+using formats::kNoteRecordSize;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 // A stored note, with bytes after its texts' lengths that no reader looks at: a removal must

@@ -12,6 +12,13 @@
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::DefaultConfigRecord;
+using formats::kConfigRecordSize;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,11 @@
 #include "support/temp_dir.h"
 #include "support/vterm_session.h"
 
+using formats::kNoteRecordSize;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 const std::string kBrimSet = std::string(BRIM_BUILD_DIR) + "/brimset";

@@ -14,6 +14,10 @@
 #include "support/door_prompts.h"
 #include "support/door_session.h"
 
+using formats::ConfigRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 using namespace std::string_literals;

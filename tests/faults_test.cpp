@@ -29,6 +29,17 @@
 #include "support/tcp_caller.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::kConfigRecordSize;
+using formats::LegacyConfigBytes;
+using formats::LegacyConfigRecord;
+using formats::NewLockedUsersFile;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,10 @@
 #include "support/pty_runner.h"
 #include "support/temp_dir.h"
 
+using formats::kLockedUsersFileSize;
+using formats::LockedUserBytes;
+using formats::LockedUserRecord;
+
 namespace {
 
 const std::string kDown = "\x1b[B";

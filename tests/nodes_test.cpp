@@ -15,6 +15,11 @@
 #include "formats/note_record.h"
 #include "support/door_session.h"
 
+using formats::ConfigRecord;
+using formats::kNoteRecordSize;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 constexpr int kNodes = 16;

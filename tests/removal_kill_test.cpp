@@ -26,6 +26,9 @@
 #include "support/numbered_note.h"
 #include "support/process_runner.h"
 
+using formats::ConfigRecord;
+using formats::NoteBytes;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,9 +169,9 @@ TEST_P(RemovalKillTest, ARemovalKilledAtAnyCallLeavesTheNextRunAgreeing) {
   for (std::size_t at = 0; at < calls.size(); at += parallel) {
     std::vector<std::future<int>> runs;
     for (std::size_t i = at; i < std::min(calls.size(), at + parallel); ++i)
-      runs.push_back(std::async(std::launch::async, killedAt,
-                                calls[i].first + ":signal=SIGKILL:when=" +
-                                    std::to_string(calls[i].second)));
+      runs.push_back(
+          std::async(std::launch::async, killedAt,
+                     calls[i].first + ":signal=SIGKILL:when=" + std::to_string(calls[i].second)));
     for (auto& run : runs) left.insert(run.get());
   }
   EXPECT_EQ(left, (std::set<int>{0, 1, 2, 3})) << "the kills reach every step of the removal";

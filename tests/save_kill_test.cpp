@@ -36,6 +36,13 @@
 #include "support/tcp_caller.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::kNoteRecordSize;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,9 @@
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::DefaultConfigRecord;
+
 namespace {
 
 class SetupCheckE2e : public ::testing::Test {

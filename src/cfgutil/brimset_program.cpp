@@ -17,6 +17,9 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+
 namespace {
 
 constexpr uint8_t kItemAttr = 15;

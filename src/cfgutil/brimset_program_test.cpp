@@ -14,6 +14,15 @@
 #include "platform/dos/errors.h"
 #include "support/sim_pc_test_util.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::kConfigRecordSize;
+using formats::LineTypeDouble;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 std::string X(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }

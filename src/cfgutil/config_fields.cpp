@@ -9,6 +9,10 @@
 #include "common/string_utils.h"
 #include "platform/platform.h"
 
+using formats::ConfigRecord;
+using formats::LineTypeDouble;
+using formats::LineTypeSingle;
+
 const std::array<ColourEntry, kColourEntries> kColourEntryTable{{
     {"Lines (Dark)", &ConfigRecord::ColorLinesDark},
     {"Lines (Light)", &ConfigRecord::ColorLinesLight},

@@ -35,7 +35,7 @@ void SwitchBulletinMode(uint8_t& mode);
 // The nine colour entries of the Colors menu, in menu order.
 struct ColourEntry {
   const char* label;
-  uint8_t ConfigRecord::*field;
+  uint8_t formats::ConfigRecord::*field;
 };
 inline constexpr int kColourEntries = 9;
 inline constexpr int kHeaderBackgroundEntry = 4;
@@ -45,7 +45,7 @@ extern const std::array<const char*, 15> kColourNames;
 
 // The colour picker for entry 1 to 9 of the Colors menu, on that field of config. The header
 // background offers only the eight dark colours and stores "DarkGray" as 0, black.
-void ColourPicker(int entry, ConfigRecord& config);
+void ColourPicker(int entry, formats::ConfigRecord& config);
 
 // Chooses between the double and the single border set.
 void LineTypeSelector(std::string& lineType);

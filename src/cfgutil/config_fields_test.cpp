@@ -4,6 +4,11 @@
 
 #include "support/sim_pc_test_util.h"
 
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::LineTypeDouble;
+using formats::LineTypeSingle;
+
 namespace {
 
 std::string X(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }

@@ -14,6 +14,12 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::kConfigRecordSize;
+using formats::kNoteRecordSize;
+
 namespace {
 
 // A refusal on the plain screen: an empty line, then each line, then the end with exit code 0.

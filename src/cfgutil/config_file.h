@@ -19,7 +19,7 @@ class ConfigFile {
   // Creates the missing file with NewRecord() and opens it.
   void Create();
   // A new configuration: the defaults and what RemoteAccess offers.
-  static ConfigRecord NewRecord();
+  static formats::ConfigRecord NewRecord();
   // Writes the record at position 0 and waits until it is on the disk.
   void Save();
   void Close() { file_.Close(); }

@@ -8,6 +8,10 @@
 #include "common/string_utils.h"
 #include "platform/dos/dos.h"
 
+using formats::ConfigRecord;
+using formats::LineTypeDouble;
+using formats::LineTypeSingle;
+
 namespace {
 
 enum class Kind {

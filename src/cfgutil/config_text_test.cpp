@@ -7,6 +7,12 @@
 #include "formats/config_record.h"
 #include "support/every_setting.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::LineTypeDouble;
+using formats::LineTypeSingle;
+
 namespace {
 
 ConfigRecord Defaults() { return DefaultConfigRecord("Brimlet", "0.60", "Author"); }

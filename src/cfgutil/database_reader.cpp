@@ -16,6 +16,9 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using formats::kNoteLineSlots;
+using formats::NoteRecord;
+
 namespace {
 
 constexpr uint8_t kEsc = 27;

@@ -10,6 +10,11 @@
 #include "support/sim_pc_test_util.h"
 #include "support/stepped_keys_test_util.h"
 
+using formats::kNoteRecordSize;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 const std::string kRule(78, '\xC4');

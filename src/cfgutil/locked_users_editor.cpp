@@ -13,6 +13,9 @@
 #include "formats/locked_user_record.h"
 #include "platform/platform.h"
 
+using formats::kLockedUserSlots;
+using formats::LockedUserRecord;
+
 namespace {
 
 constexpr const char* kLockedUsersFile = "NoNote.cfg";

@@ -4,6 +4,12 @@
 #include "platform/dos/errors.h"
 #include "support/stepped_keys_test_util.h"
 
+using formats::kLockedUserRecordSize;
+using formats::LockedUserBytes;
+using formats::LockedUserRecord;
+using formats::NewLockedUserRecord;
+using formats::NewLockedUsersFile;
+
 namespace {
 
 const std::string kDots36(36, '\xFA');

@@ -16,6 +16,10 @@
 #include "platform/dos/errors.h"
 #include "platform/standard_streams.h"
 
+using formats::kNoteLineSlots;
+using formats::kNoteRecordSize;
+using formats::NoteRecord;
+
 namespace {
 
 // The home's configuration in `Config`, where the units that publish the bulletins read it, and

@@ -12,6 +12,10 @@
 #include "common/record_file.h"
 #include "common/save_journal.h"
 
+using formats::kNoteRecordSize;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 NoteRemoval RemoveStoredNote(int64_t n, const std::optional<NoteBytes>& shown) {
   const std::string path = SetupDatabasePath();
   // Taking the lock would make a missing database; removing a note never should.

@@ -24,4 +24,4 @@ enum class NoteRemoval {
 // Removes note n (from 0, the oldest). shown: the note as the sysop saw it, when the removal
 // must take exactly that one. Throws RunError naming a file that cannot be written, and the lock
 // wait's own error when another program holds the database too long.
-NoteRemoval RemoveStoredNote(int64_t n, const std::optional<NoteBytes>& shown);
+NoteRemoval RemoveStoredNote(int64_t n, const std::optional<formats::NoteBytes>& shown);

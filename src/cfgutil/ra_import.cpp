@@ -6,6 +6,8 @@
 #include "platform/dos/dos_file.h"
 #include "platform/platform.h"
 
+using formats::ConfigRecord;
+
 namespace {
 
 constexpr std::size_t kKept = 60;

@@ -18,4 +18,4 @@ inline constexpr std::size_t kRaBulletinDirOffset = 812;
 inline constexpr std::size_t kRaBbsNameOffset = 1258;
 inline constexpr std::size_t kRaSysopNameOffset = 1374;
 
-void ImportRemoteAccess(ConfigRecord& config);
+void ImportRemoteAccess(formats::ConfigRecord& config);

@@ -4,6 +4,9 @@
 
 #include "support/sim_pc_test_util.h"
 
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+
 namespace {
 
 // A Config.Ra of the given size holding only the three strings the import reads.

@@ -13,6 +13,10 @@
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::kConfigRecordSize;
+
 namespace {
 
 // The configuration of the home, or none when the home has no Brimlet.Cfg yet.

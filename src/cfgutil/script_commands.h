@@ -14,7 +14,7 @@
 [[noreturn]] void RefuseCommand(int code, const std::string& why);
 // The home's configuration; refused (exit code 1) when the home or the file is not there or the
 // file is of another version.
-ConfigRecord CommandConfig();
+formats::ConfigRecord CommandConfig();
 
 // --show: every setting of Brimlet.Cfg as a "Name=Value" line (config_text.h).
 void ShowConfigCommand();

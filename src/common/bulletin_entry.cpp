@@ -9,6 +9,9 @@
 #include "common/rules.h"
 #include "driver/driver.h"
 
+using formats::kNoteLineSlots;
+using formats::NoteRecord;
+
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";

@@ -44,4 +44,4 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew);
 // author's name; "says" unless it carries a pair; its lines as stored for the ANSI file, and
 // for the plain file without the colour sequences of pipe codes. What a record does not keep
 // (a sysop's no-abort answer and reading pause) is the default: abortable, no pause.
-BulletinEntry StoredNoteEntry(const NoteRecord& note);
+BulletinEntry StoredNoteEntry(const formats::NoteRecord& note);

@@ -7,6 +7,8 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+using formats::NoteRecord;
+
 PublishedBulletins ComposePublishedBulletins(const std::vector<NoteRecord>& notes, int mode) {
   PublishedBulletins out;
   if (notes.empty()) return out;

@@ -21,7 +21,8 @@ constexpr int kBulletinMulti = 2;   // BulletinMode: every note, one after anoth
 struct PublishedBulletins {
   std::string Ansi, Plain;
 };
-PublishedBulletins ComposePublishedBulletins(const std::vector<NoteRecord>& notes, int mode);
+PublishedBulletins ComposePublishedBulletins(const std::vector<formats::NoteRecord>& notes,
+                                             int mode);
 
 // The journal's republication (save_journal.h) for the bulletins of base: a change of the notes
 // that writes it before it touches the database, under the lock, is finished by whoever holds

@@ -4,6 +4,8 @@
 #include "driver/driver_state.h"
 #include "platform/dos/dos_file.h"
 
+using formats::ConfigRecord;
+
 std::string ProgramName;
 std::string ProgramVersion;
 std::string ProgramAuthor;

@@ -1,3 +1,5 @@
 #include "common/config.h"
 
+using formats::ConfigRecord;
+
 ConfigRecord Config;

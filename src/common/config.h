@@ -3,4 +3,4 @@
 // (or, in BrimSet, being edited before it is saved). InitCommonUnit empties it.
 #include "formats/config_record.h"
 
-extern ConfigRecord Config;
+extern formats::ConfigRecord Config;

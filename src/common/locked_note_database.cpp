@@ -8,6 +8,11 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+using formats::kNoteRecordSize;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 constexpr int64_t kRecordSize = static_cast<int64_t>(kNoteRecordSize);

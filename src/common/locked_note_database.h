@@ -15,7 +15,7 @@
 #include "platform/dos/dos_file.h"
 
 // The bytes a note is stored as: the record with its banner and end-of-text byte set.
-NoteBytes StoredNoteBytes(const NoteRecord& note);
+formats::NoteBytes StoredNoteBytes(const formats::NoteRecord& note);
 
 class LockedNoteDatabase {
  public:
@@ -32,13 +32,13 @@ class LockedNoteDatabase {
   plat::DosFile& File() { return file_; }
   int64_t Size() const { return file_.Size(); }
   // Every whole record, the oldest first.
-  std::vector<NoteRecord> ReadAll();
+  std::vector<formats::NoteRecord> ReadAll();
   // The bytes from offset on, at most n.
   std::string ReadAt(int64_t offset, std::size_t n);
 
   // Appends the note as one record (its banner set here) and puts it on the disk, with the
   // database's directory when the database is new.
-  void Append(const NoteRecord& note);
+  void Append(const formats::NoteRecord& note);
   // Takes out what Append added and removes a database made for nothing; false when that
   // failed. Never throws.
   bool Undo() noexcept;

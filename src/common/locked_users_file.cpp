@@ -6,6 +6,14 @@
 #include "common/common_unit.h"
 #include "common/string_utils.h"
 
+using formats::kLockedUserRecordSize;
+using formats::kLockedUsersFileSize;
+using formats::kLockedUserSlots;
+using formats::LockedUserBytes;
+using formats::LockedUserRecord;
+using formats::NewLockedUserRecord;
+using formats::NewLockedUsersFile;
+
 namespace {
 constexpr int kSlots = static_cast<int>(kLockedUserSlots);
 }

@@ -9,7 +9,7 @@
 #include "common/record_file.h"
 #include "formats/locked_user_record.h"
 
-using LockedSlots = std::array<LockedUserRecord, kLockedUserSlots>;
+using LockedSlots = std::array<formats::LockedUserRecord, formats::kLockedUserSlots>;
 
 // Makes the file with its 23 empty slots when it does not exist.
 void CreateLockedUsersFile(RecordFile& file);

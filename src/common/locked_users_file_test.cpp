@@ -11,6 +11,10 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+using formats::kLockedUserRecordSize;
+using formats::kLockedUsersFileSize;
+using formats::NewLockedUsersFile;
+
 namespace {
 
 // The name of slot k (from 1) of the file's bytes.

@@ -4,6 +4,8 @@
 
 #include "common/config.h"
 
+using formats::ConfigRecord;
+
 namespace {
 
 TEST(AnsiColours, MapPcColoursToSequences) {

@@ -17,6 +17,9 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+using formats::LockedUserRecord;
+using formats::NewLockedUsersFile;
+
 namespace {
 
 class RecordFileTest : public ::testing::Test {

@@ -6,6 +6,9 @@
 #include "common/pipe_codes.h"
 #include "sim/sim_platform.h"
 
+using formats::ConfigRecord;
+using formats::LineTypeDouble;
+
 namespace {
 
 // Splits the bulletin's rule into the colour each rule character is drawn in, checking that

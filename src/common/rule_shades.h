@@ -6,7 +6,7 @@
 
 // The horizontal character of the border set (the single line when the set is cut short).
 inline char RuleChar() {
-  return Config.LineType.size() > 4 ? Config.LineType[4] : LineTypeSingle[4];
+  return Config.LineType.size() > 4 ? Config.LineType[4] : formats::LineTypeSingle[4];
 }
 
 // At each even position a number from 1 to 99 is drawn; 65 or more asks for the light shade.

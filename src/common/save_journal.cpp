@@ -11,6 +11,10 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+using formats::kNoteRecordSize;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 constexpr char kMagic[8] = {'B', 'R', 'I', 'M', 'J', 'N', 'L', '\x1A'};

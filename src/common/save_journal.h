@@ -78,7 +78,7 @@ class SaveJournal {
  public:
   // Writes the journal beside the database, whose lock the caller holds, and puts it on the
   // disk. record: the note the save appends (none: only the bulletins are written).
-  SaveJournal(LockedNoteDatabase& database, const std::optional<NoteRecord>& record,
+  SaveJournal(LockedNoteDatabase& database, const std::optional<formats::NoteRecord>& record,
               const std::vector<JournalFile>& files);
   // The same for a republication, before the database changes.
   SaveJournal(LockedNoteDatabase& database, const Republication& republication);

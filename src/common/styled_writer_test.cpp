@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "sim/sim_platform.h"
 
+using formats::LineTypeSingle;
+
 namespace {
 
 // A remote ANSI caller on COM1, with nothing sent yet.

@@ -2,6 +2,12 @@
 
 #include "formats/record_bytes.h"
 
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+using formats::LegacyConfigRecord;
+namespace config_layout = formats::config_layout;
+namespace record_bytes = formats::record_bytes;
+
 ConfigRecord ConvertLegacyConfig(const LegacyConfigRecord& old, std::string_view programName,
                                  std::string_view programVersion, std::string_view programAuthor) {
   // The fields version 0.50 had come over as they were, the 0.50 image stays behind: the record

@@ -7,5 +7,7 @@
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
 
-ConfigRecord ConvertLegacyConfig(const LegacyConfigRecord& old, std::string_view programName,
-                                 std::string_view programVersion, std::string_view programAuthor);
+formats::ConfigRecord ConvertLegacyConfig(const formats::LegacyConfigRecord& old,
+                                          std::string_view programName,
+                                          std::string_view programVersion,
+                                          std::string_view programAuthor);

@@ -4,6 +4,12 @@
 
 #include <cstring>
 
+using formats::ConfigBytes;
+using formats::LegacyConfigBytes;
+using formats::LegacyConfigRecord;
+using formats::RecordField;
+namespace legacy_config_layout = formats::legacy_config_layout;
+
 namespace {
 
 // A version 0.50 record as the old programs left it: values in every field, and leftovers of

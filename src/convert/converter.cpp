@@ -14,6 +14,12 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::kConfigRecordSize;
+using formats::kLegacyConfigRecordSize;
+using formats::LegacyConfigRecord;
+
 namespace {
 
 void Say(const std::string& text) {

@@ -17,6 +17,11 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::LegacyConfigBytes;
+using formats::LegacyConfigRecord;
+
 namespace {
 
 // Collects what the program writes on the local screen as plain text lines.

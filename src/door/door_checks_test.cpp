@@ -12,6 +12,10 @@
 #include "formats/note_record.h"
 #include "support/door_test_util.h"
 
+using formats::DefaultConfigRecord;
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+
 namespace {
 
 using door_test::DoorRun;

@@ -10,6 +10,10 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+using formats::kLockedUsersFileSize;
+using formats::LockedUserBytes;
+using formats::LockedUserRecord;
+
 std::vector<std::string> ReadAliasList(const std::string& path) {
   std::vector<std::string> lines =
       plat::ReadTextLines(plat::Pc().dos(), path, kMaxAliasEntries, kAliasEntryLen)

@@ -29,6 +29,11 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::kConfigRecordSize;
+using formats::kLockedUsersFileSize;
+
 namespace {
 
 constexpr int32_t kConfigSize = static_cast<int32_t>(kConfigRecordSize);

@@ -10,6 +10,9 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using formats::kNoteRecordSize;
+using formats::NoteRecord;
+
 namespace {
 
 constexpr int64_t kRecordSize = static_cast<int64_t>(kNoteRecordSize);

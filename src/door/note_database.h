@@ -18,9 +18,9 @@
 #include "common/locked_note_database.h"
 #include "formats/note_record.h"
 
-constexpr int kNoteLines = static_cast<int>(kNoteLineSlots);
+constexpr int kNoteLines = static_cast<int>(formats::kNoteLineSlots);
 // A note as it is stored: the record itself.
-using StoredNote = NoteRecord;
+using StoredNote = formats::NoteRecord;
 
 // HomeDir + the configuration's DatabaseFile, as the door names the file.
 std::string NoteDatabasePath();
@@ -39,7 +39,7 @@ void FinishUnfinishedNoteSave();
 // Appends the note as one record, creating the file when it does not exist. The caller fills
 // AuthorName, NoteLines, LineCount, Verb, Adverb, AliasUsed, DateWritten and TimeWritten; the
 // banner and its end-of-text byte are set here.
-void AppendNote(const NoteRecord& note);
+void AppendNote(const formats::NoteRecord& note);
 
 // The last record of the file; none when the file does not exist or holds no record.
-std::optional<NoteRecord> ReadCurrentNote();
+std::optional<formats::NoteRecord> ReadCurrentNote();

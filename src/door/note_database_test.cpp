@@ -14,6 +14,9 @@
 #include "door/door_state.h"
 #include "support/door_test_util.h"
 
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 using door_test::DoorRun;

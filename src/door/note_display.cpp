@@ -16,6 +16,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using formats::NoteRecord;
+
 namespace {
 
 void WriteIn(uint8_t colour, const std::string& text) {

@@ -5,6 +5,10 @@
 #include "formats/note_record.h"
 #include "support/door_test_util.h"
 
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 using door_test::DoorRun;

@@ -11,8 +11,8 @@
 
 #include "formats/note_record.h"
 
-using NoteLines = std::array<std::string, kNoteLineSlots>;
-constexpr int kMaxNoteLines = static_cast<int>(kNoteLineSlots);
+using NoteLines = std::array<std::string, formats::kNoteLineSlots>;
+constexpr int kMaxNoteLines = static_cast<int>(formats::kNoteLineSlots);
 constexpr std::size_t kNoteLineLen = 80;
 constexpr int kNoteLineWidth = 71;  // the field the editor gives one note line
 

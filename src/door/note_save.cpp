@@ -24,6 +24,8 @@
 #include "platform/ending_signals.h"
 #include "platform/platform.h"
 
+using formats::NoteRecord;
+
 namespace {
 
 bool IsSysop() { return DoorState.SecurityLevel >= Config.SysopSecurity; }

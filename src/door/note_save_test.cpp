@@ -14,6 +14,8 @@
 #include "platform/dos/errors.h"
 #include "support/note_editor_fixture.h"
 
+using formats::NoteRecord;
+
 namespace {
 
 const std::string kTestData = std::filesystem::path(__FILE__).parent_path() / "testdata";

@@ -14,6 +14,10 @@
 #include "door/note_save.h"
 #include "support/note_editor_fixture.h"
 
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

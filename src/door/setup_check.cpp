@@ -33,6 +33,11 @@
 #include "platform/watch_point.h"
 #include "platform/watch_protocol.h"
 
+using formats::kConfigRecordSize;
+using formats::kLegacyConfigRecordSize;
+using formats::kLockedUsersFileSize;
+using formats::kNoteRecordSize;
+
 namespace {
 
 plat::Dos& TheDos() { return plat::Pc().dos(); }

@@ -11,6 +11,8 @@
 
 #include "support/door_test_util.h"
 
+using formats::ConfigBytes;
+
 namespace {
 
 using door_test::DoorRun;

@@ -1,5 +1,7 @@
 #include "formats/config_record.h"
 
+namespace formats {
+
 using namespace record_bytes;
 namespace L = config_layout;
 
@@ -64,3 +66,5 @@ ConfigRecord DefaultConfigRecord(std::string_view programName, std::string_view 
   r.BulletinMode = 1;
   return r;
 }
+
+}  // namespace formats

@@ -39,6 +39,8 @@
 #include "formats/record_bytes.h"
 #include "formats/record_fields.h"
 
+namespace formats {
+
 inline constexpr std::size_t kConfigRecordSize = 461;
 using ConfigBytes = std::array<uint8_t, kConfigRecordSize>;
 
@@ -183,3 +185,5 @@ static_assert(FieldsFill(kFields, kConfigRecordSize), "ConfigRecord fields must 
 // the banner "· <name> v<version> - Configuration File - By <author>" and the banner stop.
 ConfigRecord DefaultConfigRecord(std::string_view programName, std::string_view programVersion,
                                  std::string_view programAuthor);
+
+}  // namespace formats

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formats {
+
 namespace {
 
 TEST(ConfigRecord, DefaultsSitAtTheirOffsets) {
@@ -91,3 +93,5 @@ TEST(ConfigRecord, LineTypeIsKnownByItsHorizontalCharacter) {
 }
 
 }  // namespace
+
+}  // namespace formats

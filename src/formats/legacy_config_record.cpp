@@ -1,5 +1,7 @@
 #include "formats/legacy_config_record.h"
 
+namespace formats {
+
 using namespace record_bytes;
 namespace L = legacy_config_layout;
 
@@ -15,3 +17,5 @@ LegacyConfigBytes LegacyConfigRecord::ToBytes() const {
   WriteFields(legacy_config_fields::kFields, *this, out.data());
   return out;
 }
+
+}  // namespace formats

@@ -31,6 +31,8 @@
 #include "formats/record_bytes.h"
 #include "formats/record_fields.h"
 
+namespace formats {
+
 inline constexpr std::size_t kLegacyConfigRecordSize = 435;
 using LegacyConfigBytes = std::array<uint8_t, kLegacyConfigRecordSize>;
 
@@ -84,18 +86,13 @@ namespace legacy_config_fields {
 namespace L = legacy_config_layout;
 using R = LegacyConfigRecord;
 inline constexpr std::array<FieldOf<R>, 30> kFields{
-    {BannerField<R>(L::FileBanner, &R::FileBanner),
-     ByteField<R>(L::BannerStop, &R::BannerStop),
-     StringField<R>(L::BbsName, &R::BbsName),
-     StringField<R>(L::SysopName, &R::SysopName),
+    {BannerField<R>(L::FileBanner, &R::FileBanner), ByteField<R>(L::BannerStop, &R::BannerStop),
+     StringField<R>(L::BbsName, &R::BbsName), StringField<R>(L::SysopName, &R::SysopName),
      StringField<R>(L::BulletinFile, &R::BulletinFile),
-     StringField<R>(L::DatabaseFile, &R::DatabaseFile),
-     StringField<R>(L::CrString, &R::CrString),
-     StringField<R>(L::HeaderText, &R::HeaderText),
-     ByteField<R>(L::PickAlias, &R::PickAlias),
+     StringField<R>(L::DatabaseFile, &R::DatabaseFile), StringField<R>(L::CrString, &R::CrString),
+     StringField<R>(L::HeaderText, &R::HeaderText), ByteField<R>(L::PickAlias, &R::PickAlias),
      ByteField<R>(L::GetRaAlias, &R::GetRaAlias),
-     ByteField<R>(L::DefinedEmotion, &R::DefinedEmotion),
-     ByteField<R>(L::PipeCodes, &R::PipeCodes),
+     ByteField<R>(L::DefinedEmotion, &R::DefinedEmotion), ByteField<R>(L::PipeCodes, &R::PipeCodes),
      ByteField<R>(L::NoteCensoring, &R::NoteCensoring),
      ByteField<R>(L::RandomExpressions, &R::RandomExpressions),
      ByteField<R>(L::AllowDisconnect, &R::AllowDisconnect),
@@ -107,10 +104,8 @@ inline constexpr std::array<FieldOf<R>, 30> kFields{
      ByteField<R>(L::ColorHeaderText, &R::ColorHeaderText),
      ByteField<R>(L::ColorHeaderBackground, &R::ColorHeaderBackground),
      ByteField<R>(L::ColorMessageText, &R::ColorMessageText),
-     ByteField<R>(L::ColorUserName, &R::ColorUserName),
-     ByteField<R>(L::ColorClock, &R::ColorClock),
-     ByteField<R>(L::ColorDate, &R::ColorDate),
-     ByteField<R>(L::ColorBlocks, &R::ColorBlocks),
+     ByteField<R>(L::ColorUserName, &R::ColorUserName), ByteField<R>(L::ColorClock, &R::ColorClock),
+     ByteField<R>(L::ColorDate, &R::ColorDate), ByteField<R>(L::ColorBlocks, &R::ColorBlocks),
      ByteField<R>(L::Reserved, &R::Reserved),
      // A short value keeps the bytes already there: the border set is always six characters.
      CharsOverField<R>(L::LineType, &R::LineType),
@@ -118,3 +113,5 @@ inline constexpr std::array<FieldOf<R>, 30> kFields{
 static_assert(FieldsFill(kFields, kLegacyConfigRecordSize),
               "LegacyConfigRecord fields must fill 435 bytes");
 }  // namespace legacy_config_fields
+
+}  // namespace formats

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formats {
+
 namespace {
 
 TEST(LegacyConfigRecord, FieldsComeFromTheirOffsets) {
@@ -42,3 +44,5 @@ TEST(LegacyConfigRecord, FieldsComeFromTheirOffsets) {
 }
 
 }  // namespace
+
+}  // namespace formats

@@ -1,5 +1,7 @@
 #include "formats/locked_user_record.h"
 
+namespace formats {
+
 using namespace record_bytes;
 namespace L = locked_user_layout;
 
@@ -35,3 +37,5 @@ std::vector<uint8_t> NewLockedUsersFile(std::string_view programName,
     file.insert(file.end(), one.begin(), one.end());
   return file;
 }
+
+}  // namespace formats

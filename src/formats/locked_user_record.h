@@ -19,6 +19,8 @@
 #include "formats/record_bytes.h"
 #include "formats/record_fields.h"
 
+namespace formats {
+
 inline constexpr std::size_t kLockedUserRecordSize = 337;
 inline constexpr std::size_t kLockedUserSlots = 23;
 inline constexpr std::size_t kLockedUsersFileSize = kLockedUserRecordSize * kLockedUserSlots;
@@ -58,3 +60,5 @@ LockedUserRecord NewLockedUserRecord(std::string_view programName, std::string_v
 // The whole content of a new NoNote.cfg: that record 23 times.
 std::vector<uint8_t> NewLockedUsersFile(std::string_view programName,
                                         std::string_view programVersion);
+
+}  // namespace formats

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formats {
+
 namespace {
 
 TEST(LockedUserRecord, NewFileHas23IdenticalEmptySlots) {
@@ -29,3 +31,5 @@ TEST(LockedUserRecord, NameRoundTripAndOverlongLengthByte) {
 }
 
 }  // namespace
+
+}  // namespace formats

@@ -1,5 +1,7 @@
 #include "formats/note_record.h"
 
+namespace formats {
+
 using namespace record_bytes;
 namespace L = note_layout;
 
@@ -25,3 +27,5 @@ NoteRecord NewNoteRecord(std::string_view programName, std::string_view programV
   r.RecordBannerStop = kBannerStopByte;
   return r;
 }
+
+}  // namespace formats

@@ -27,6 +27,8 @@
 #include "formats/record_bytes.h"
 #include "formats/record_fields.h"
 
+namespace formats {
+
 inline constexpr std::size_t kNoteRecordSize = 4109;
 inline constexpr std::size_t kNoteLineSlots = kStringSlotCount;
 using NoteBytes = std::array<uint8_t, kNoteRecordSize>;
@@ -81,3 +83,5 @@ static_assert(FieldsFill(kFields, kNoteRecordSize), "NoteRecord fields must fill
 
 // A new record with its banner and banner stop set and every other field empty.
 NoteRecord NewNoteRecord(std::string_view programName, std::string_view programVersion);
+
+}  // namespace formats

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formats {
+
 namespace {
 
 TEST(NoteRecord, NewRecordBannerEndsInOneBlank) {
@@ -60,3 +62,5 @@ TEST(NoteRecord, DamagedLengthBytesStayInsideTheirFields) {
 }
 
 }  // namespace
+
+}  // namespace formats

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace formats {
+
 namespace record_bytes {
 
 std::string GetString(const uint8_t* rec, RecordField f) {
@@ -46,3 +48,5 @@ std::string PadBanner(std::string_view text, std::size_t width) {
 }
 
 }  // namespace record_bytes
+
+}  // namespace formats

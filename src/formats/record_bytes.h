@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace formats {
+
 // The DOS end-of-text character that ends every banner, so that typing a file stops there.
 inline constexpr uint8_t kBannerStopByte = 0x1A;
 
@@ -45,3 +47,5 @@ void PutU16(uint8_t* rec, std::size_t offset, uint16_t value);
 std::string PadBanner(std::string_view text, std::size_t width);
 
 }  // namespace record_bytes
+
+}  // namespace formats

@@ -12,6 +12,8 @@
 
 #include "formats/record_bytes.h"
 
+namespace formats {
+
 // How a field's bytes are spelt.
 enum class FieldCoding {
   kString,      // a length byte and MaxLen() characters; the bytes after the value stay
@@ -177,3 +179,5 @@ void WriteFields(const std::array<FieldOf<Record>, N>& fields, const Record& r, 
     }
   }
 }
+
+}  // namespace formats

@@ -13,6 +13,8 @@
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
 
+namespace formats {
+
 namespace {
 
 // A string field holding "AB": its length byte and the two characters.
@@ -195,3 +197,5 @@ TEST(RecordFields, NoteRecordFieldsSitAtTheirOffsets) {
 }
 
 }  // namespace
+
+}  // namespace formats

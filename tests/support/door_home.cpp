@@ -6,6 +6,10 @@
 
 #include "support/file_text.h"
 
+using formats::ConfigBytes;
+using formats::ConfigRecord;
+using formats::DefaultConfigRecord;
+
 namespace {
 
 void WriteFile(const std::string& path, const std::string& bytes) {

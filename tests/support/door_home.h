@@ -22,7 +22,7 @@ struct DoorHome {
   std::string Log() const;
   std::string Read(const std::string& name) const;  // a file of the home directory
   // Writes the configuration again, changed as edit says.
-  void EditConfig(const std::function<void(ConfigRecord&)>& edit) const;
+  void EditConfig(const std::function<void(formats::ConfigRecord&)>& edit) const;
   // A drop directory of its own for another node, with its caller; returns its path.
   std::string NodeDrop(int node, const std::string& first, const std::string& last,
                        const std::string& security = "100");

@@ -21,6 +21,10 @@
 #include "support/file_text.h"
 #include "support/process_runner.h"
 
+using formats::NewNoteRecord;
+using formats::NoteBytes;
+using formats::NoteRecord;
+
 namespace {
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -32,7 +32,7 @@ namespace door_test {
 // The door's state as start-up leaves it for a remote ANSI caller on COM1 below sysop level,
 // with the default configuration; the units have been started (StartUnits).
 inline void StartRemoteCaller() {
-  Config = DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
+  Config = formats::DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
   ResetDoorState();
   DoorState.FullName = "John Doe";
   DoorState.PortNumber = 1;
@@ -130,7 +130,7 @@ class DoorRun {
     std::filesystem::create_directories(home_ + "/drop");
     pc_.dos().SetEnv("QUVEL", home_);
     pc_.dos().SetCurrentDir(home_);
-    config_ = DefaultConfigRecord("Brimlet", "0.60", "test");
+    config_ = formats::DefaultConfigRecord("Brimlet", "0.60", "test");
     args_ = {"/D:" + home_ + "/drop"};
     pc_.screen().SetStreamSink(&lines_);
     pc_.simLink();  // the caller of the default drop file is on COM1
@@ -138,7 +138,7 @@ class DoorRun {
   plat::SimPlatform& pc() { return pc_; }
   plat::SimLink& caller() { return pc_.simLink(); }
   plat::SimKeyboard& keys() { return pc_.simKeyboard(); }
-  ConfigRecord& config() { return config_; }
+  formats::ConfigRecord& config() { return config_; }
   Dorinfo& dorinfo() { return dorinfo_; }
   std::vector<std::string>& args() { return args_; }
   std::optional<std::string>& homeOption() { return homeOption_; }  // --home
@@ -146,8 +146,8 @@ class DoorRun {
   std::string Home(const std::string& name) const { return home_ + "/" + name; }
   std::string Drop(const std::string& name) const { return home_ + "/drop/" + name; }
 
-  std::optional<plat::LinkSpec>& linkOption() { return linkOption_; }  // --link
-  bool& noPausesOption() { return noPauses_; }                         // --no-pauses
+  std::optional<plat::LinkSpec>& linkOption() { return linkOption_; }             // --link
+  bool& noPausesOption() { return noPauses_; }                                    // --no-pauses
   std::optional<plat::CallerCharset>& charsetOption() { return charsetOption_; }  // --charset
   plat::SyslogFacility& syslogFacilityOption() { return syslogFacility_; }  // --syslog-facility
 
@@ -161,7 +161,7 @@ class DoorRun {
   int RunWith(bool writeConfig, bool writeDorinfo,
               const std::function<void(const DoorOptions&)>& body) {
     if (writeConfig) {
-      ConfigBytes bytes = config_.ToBytes();
+      formats::ConfigBytes bytes = config_.ToBytes();
       WriteFile(Home("Brimlet.Cfg"), std::string(bytes.begin(), bytes.end()));
     }
     if (writeDorinfo) WriteFile(Drop("DORINFO1.DEF"), dorinfo_.Text());
@@ -205,7 +205,7 @@ class DoorRun {
   plat::SimPlatform pc_;
   TempDir tmp_{"door1-test-"};
   std::string home_ = tmp_.Path();
-  ConfigRecord config_;
+  formats::ConfigRecord config_;
   Dorinfo dorinfo_;
   std::vector<std::string> args_;
   std::optional<std::string> homeOption_;

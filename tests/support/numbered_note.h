@@ -7,8 +7,8 @@
 
 inline std::string NoteLine(int n) { return "note number " + std::to_string(n); }
 
-inline NoteRecord NumberedNote(int n) {
-  NoteRecord note = NewNoteRecord("Brimlet", "0.60");
+inline formats::NoteRecord NumberedNote(int n) {
+  formats::NoteRecord note = formats::NewNoteRecord("Brimlet", "0.60");
   note.AuthorName = "Author " + std::to_string(n);
   note.NoteLines[0] = NoteLine(n);
   note.LineCount = 1;
