@@ -14,11 +14,9 @@
 #include "sim/sim_platform.h"
 #include "support/ansi_text.h"
 #include "support/file_text.h"
-#include "support/pipe_runner.h"
 #include "support/process_runner.h"
-#include "support/pty_runner.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "support/vterm_session.h"
 
 using formats::ConfigBytes;
 using formats::DefaultConfigRecord;
@@ -69,20 +67,20 @@ TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
   WriteConfig();
   WriteNote();
   WriteDorinfo("COM1");
-  PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  ScreenSession door(ScreenSession::kPipes, BuiltProgram("brimlet"), dir_, Args(), Env());
   ASSERT_TRUE(door.WaitFor("To Continue:")) << door.Screen();
   EXPECT_TRUE(door.Shows("Brimlet v0.60"));
-  door.Type("\r");
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
   EXPECT_TRUE(door.Shows("Read Current Message")) << door.Screen();
-  door.Type("r");
+  door.Send("r");
   ASSERT_TRUE(door.WaitFor("Press ENTER to continue:")) << door.Screen();
   EXPECT_TRUE(door.Shows(" Ghost happily murmurs:")) << door.Screen();
   EXPECT_TRUE(door.Shows(" Hello to the next caller")) << door.Screen();
-  door.Type("\r");
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
-  door.Type("q");
-  EXPECT_EQ(door.ExitCode(), 0);
+  door.Send("q");
+  EXPECT_EQ(door.WaitExit(), 0);
   EXPECT_NE(WithoutAnsi(door.Output()).find("Thank You For Using Brimlet v0.60 - "),
             std::string::npos);
   // None of the sysop's lines reached the caller, nor the standard error stream: a pipe there may
@@ -99,20 +97,20 @@ TEST_F(BrimletDoorTest, ARemoteCallerOnPipesReadsTheNoteAndQuits) {
 TEST_F(BrimletDoorTest, ACallerWhoHangsUpAtTheMenuEndsTheDoor) {
   WriteConfig();
   WriteDorinfo("COM1");
-  PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  ScreenSession door(ScreenSession::kPipes, BuiltProgram("brimlet"), dir_, Args(), Env());
   ASSERT_TRUE(door.WaitFor("To Continue:")) << door.Screen();
-  door.Type("\r");
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
   door.HangUp();
-  EXPECT_EQ(door.ExitCode(), 0);
+  EXPECT_EQ(door.WaitExit(), 0);
   EXPECT_EQ(Read("Brimlet.log").find("exited"), std::string::npos);
 }
 
 // Refusals before the drop file is read reach the sysop on the standard error stream.
 TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
   {
-    PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
-    EXPECT_EQ(door.ExitCode(), 0);
+    ScreenSession door(ScreenSession::kPipes, BuiltProgram("brimlet"), dir_, Args(), Env());
+    EXPECT_EQ(door.WaitExit(), 0);
     EXPECT_NE(door.Errors().find(
                   "\xC2\xB7 Configuration File not found! Refer to Documentation \xC2\xB7"),
               std::string::npos)
@@ -123,9 +121,9 @@ TEST_F(BrimletDoorTest, RefusalsAreReadableOnStandardError) {
   {
     // A drop directory with a long name: the refusal is one line however long it is.
     std::filesystem::create_directories(dir_ + "/A_DROP_DIRECTORY_LONG");
-    PipeRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_ + "/A_DROP_DIRECTORY_LONG"},
-                    Env());
-    EXPECT_EQ(door.ExitCode(), 0);
+    ScreenSession door(ScreenSession::kPipes, BuiltProgram("brimlet"), dir_,
+                       {"/D:" + dir_ + "/A_DROP_DIRECTORY_LONG"}, Env());
+    EXPECT_EQ(door.WaitExit(), 0);
     const std::string& err = door.Errors();
     std::size_t at = err.find("Dorinfo1.Def file can't be found \xC2\xB7\n");
     ASSERT_NE(at, std::string::npos) << err;
@@ -153,8 +151,8 @@ TEST_F(BrimletDoorTest, ALocalCallerOnADumbTerminalIsRefused) {
   WriteDorinfo("COM0");
   std::vector<std::string> env = Env();
   env.push_back("TERM=dumb");
-  PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), env);
-  EXPECT_EQ(door.ExitCode(), 1);
+  ScreenSession door(ScreenSession::kPty, BuiltProgram("brimlet"), dir_, Args(), env);
+  EXPECT_EQ(door.WaitExit(), 1);
   EXPECT_TRUE(door.Shows("brimlet: the terminal type \"dumb\" cannot place the cursor"))
       << door.Output();
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/Brimlet.log"));
@@ -169,8 +167,8 @@ TEST_F(BrimletDoorTest, ALocalCallerWithoutATerminalIsRefusedAtOnce) {
       "brimlet: the caller is at this machine's keyboard (the drop file says local), but "
       "standard input and output are not a terminal; run the door on one, or name the caller's "
       "link with --link";
-  PipeRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
-  EXPECT_EQ(door.ExitCode(), 1);
+  ScreenSession door(ScreenSession::kPipes, BuiltProgram("brimlet"), dir_, Args(), Env());
+  EXPECT_EQ(door.WaitExit(), 1);
   // The start-up lines held until then come first, as before any refusal of a terminal.
   const std::string& errors = door.Errors();
   EXPECT_EQ(errors.size() > why.size() ? errors.substr(errors.size() - why.size() - 1) : errors,
@@ -180,8 +178,8 @@ TEST_F(BrimletDoorTest, ALocalCallerWithoutATerminalIsRefusedAtOnce) {
 
   std::vector<std::string> args = Args();
   args.push_back("--check");
-  PipeRunner check(BuiltProgram("brimlet"), dir_, args, Env());
-  EXPECT_EQ(check.ExitCode(), 1);
+  ScreenSession check(ScreenSession::kPipes, BuiltProgram("brimlet"), dir_, args, Env());
+  EXPECT_EQ(check.WaitExit(), 1);
   EXPECT_NE(check.Output().find("Link:"), std::string::npos) << check.Output();
   EXPECT_NE(check.Output().find(why), std::string::npos) << check.Output();
 }
@@ -191,24 +189,24 @@ TEST_F(BrimletDoorTest, ALocalCallerWithoutATerminalIsRefusedAtOnce) {
 TEST_F(BrimletDoorTest, ALocalCallerUsesTheSysopsTerminal) {
   WriteConfig();
   WriteDorinfo("COM0");
-  PtyRunner door(BuiltProgram("brimlet"), dir_, Args(), Env());
+  ScreenSession door(ScreenSession::kPty, BuiltProgram("brimlet"), dir_, Args(), Env());
   ASSERT_TRUE(door.WaitFor("Press [Enter] To Continue:")) << door.Output();
   // 45 minutes, or 44 when the clock's minute turned while the door started.
   ASSERT_TRUE(door.WaitFor("TL=0004")) << door.Output();
   // The status bar on row 25: the caller, ANSi, Local and the minutes left.
-  std::string bar = door.Row(25);
+  std::string bar = door.AsciiRow(25);
   ASSERT_GE(bar.size(), 78u) << bar;
   EXPECT_EQ(bar.substr(1, 5), "Ghost");
   EXPECT_EQ(bar.substr(55, 4), "ANSi");
   EXPECT_EQ(bar.substr(60, 5), "Local");
   EXPECT_EQ(bar.substr(70, 7), "TL=0004");
-  door.Type("x\r");
+  door.Send("x\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection:"));
-  door.Type("r");
+  door.Send("r");
   ASSERT_TRUE(door.WaitFor("A Note must exist in order to read it!"));
   ASSERT_TRUE(door.WaitFor("Make A Selection:"));
-  door.Type("q");
-  EXPECT_EQ(door.ExitCode(), 0);
+  door.Send("q");
+  EXPECT_EQ(door.WaitExit(), 0);
   std::string log = Read("Brimlet.log");
   EXPECT_NE(log.find(": Ghost exited Brimlet\r\n"), std::string::npos) << log;
 }
@@ -218,19 +216,19 @@ TEST_F(BrimletDoorTest, ALocalScreenOnEightColoursTakesCtrlCAsAKey) {
   WriteConfig();
   WriteNote();
   WriteDorinfo("COM0");
-  VtermSession t(25, 80);
-  t.Start(BuiltProgram("brimlet"), dir_, {"QUVEL=" + dir_, "TERM=xterm"}, Args());
-  ASSERT_TRUE(t.WaitForText("Press [Enter] To Continue:"));
+  ScreenSession t(ScreenSession::kPty, 25, 80);
+  t.Start(BuiltProgram("brimlet"), dir_, Args(), {"QUVEL=" + dir_, "TERM=xterm"});
+  ASSERT_TRUE(t.WaitFor("Press [Enter] To Continue:"));
   EXPECT_EQ(t.FirstUnreadableCell(), "");
   t.Send("\r");
-  ASSERT_TRUE(t.WaitForText("Make A Selection:"));
+  ASSERT_TRUE(t.WaitFor("Make A Selection:"));
   EXPECT_EQ(t.FirstUnreadableCell(), "");
   t.Send("\x03\x1c\x1a");
   t.Send("r");
-  ASSERT_TRUE(t.WaitForText("Hello to the next caller"));
+  ASSERT_TRUE(t.WaitFor("Hello to the next caller"));
   EXPECT_EQ(t.FirstUnreadableCell(), "");
   t.Send("\r");
-  ASSERT_TRUE(t.WaitForText("Make A Selection:"));
+  ASSERT_TRUE(t.WaitFor("Make A Selection:"));
   t.Send("q");
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(t.CanonicalEcho());
@@ -241,9 +239,9 @@ TEST_F(BrimletDoorTest, KeysTypedOnATooSmallTerminalAreDropped) {
   WriteConfig();
   WriteNote();
   WriteDorinfo("COM0");
-  VtermSession t(24, 80);
-  t.Start(BuiltProgram("brimlet"), dir_, {"QUVEL=" + dir_}, Args());
-  ASSERT_TRUE(t.WaitFor([&] { return t.ScreenHas("80 x 25") && t.ScreenHas("80 x 24"); }));
+  ScreenSession t(ScreenSession::kPty, 24, 80);
+  t.Start(BuiltProgram("brimlet"), dir_, Args(), {"QUVEL=" + dir_});
+  ASSERT_TRUE(t.Until([&] { return t.Shows("80 x 25") && t.Shows("80 x 24"); }));
   t.Send("\r");
   usleep(300 * 1000);
   t.Send("r");
@@ -251,9 +249,9 @@ TEST_F(BrimletDoorTest, KeysTypedOnATooSmallTerminalAreDropped) {
   t.Send("q");
   usleep(300 * 1000);
   t.Resize(25, 80);
-  ASSERT_TRUE(t.WaitForText("Press [Enter] To Continue:"));
+  ASSERT_TRUE(t.WaitFor("Press [Enter] To Continue:"));
   t.Send("\r");
-  ASSERT_TRUE(t.WaitForText("Make A Selection:"));
+  ASSERT_TRUE(t.WaitFor("Make A Selection:"));
   t.Send("q");
   EXPECT_EQ(t.WaitExit(), 0);
   std::string log = Read("Brimlet.log");

@@ -11,7 +11,7 @@
 #include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/process_runner.h"
-#include "support/pty_runner.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
 
 using formats::ConfigBytes;
@@ -34,9 +34,9 @@ class BrimletNoteTest : public ::testing::Test {
   std::string Read(const std::string& name) const { return FileBytes(dir_ + "/" + name); }
 
   // The caller's screen, row by row.
-  static std::string Screen(const PtyRunner& door) {
+  static std::string Screen(const ScreenSession& door) {
     std::string rows;
-    for (int row = 1; row <= 25; ++row) rows += door.Row(row) + "\n";
+    for (int row = 1; row <= 25; ++row) rows += door.AsciiRow(row) + "\n";
     return rows;
   }
 
@@ -45,30 +45,31 @@ class BrimletNoteTest : public ::testing::Test {
 };
 
 TEST_F(BrimletNoteTest, CallerWritesSavesAndReadsBackANote) {
-  PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_, "--link=stdio"}, {"QUVEL=" + dir_});
+  ScreenSession door(ScreenSession::kPty, BuiltProgram("brimlet"), dir_,
+                     {"/D:" + dir_, "--link=stdio"}, {"QUVEL=" + dir_});
   ASSERT_TRUE(door.WaitFor("To Continue")) << Screen(door);
-  door.Type("\r");
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);
-  door.Type("e");
+  door.Send("e");
   ASSERT_TRUE(door.WaitFor("[01]->")) << Screen(door);
-  door.Type("Hello from the other side\r|12in red\r\r");
+  door.Send("Hello from the other side\r|12in red\r\r");
   ASSERT_TRUE(door.WaitFor("Save (Y/n) Or (E)dit Line:")) << Screen(door);
-  door.Type("y");
+  door.Send("y");
   ASSERT_TRUE(door.WaitFor("Would you like to pick an alias? (y/N) :")) << Screen(door);
-  door.Type("n");
+  door.Send("n");
   ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);
 
-  door.Type("r");
+  door.Send("r");
   ASSERT_TRUE(door.WaitFor("Press ENTER to continue:")) << Screen(door);
   const std::string screen = Screen(door);
   EXPECT_NE(screen.find(" Ghost "), std::string::npos) << screen;
   EXPECT_NE(screen.find(" Hello from the other side"), std::string::npos) << screen;
   EXPECT_NE(screen.find(" in red"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("|12"), std::string::npos) << screen;
-  door.Type("\r");
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection")) << Screen(door);
-  door.Type("q");
-  EXPECT_EQ(door.ExitCode(), 0);
+  door.Send("q");
+  EXPECT_EQ(door.WaitExit(), 0);
 
   EXPECT_EQ(std::filesystem::file_size(dir_ + "/BRIMLET.DAT"), 4109u);
   const std::string plain = Read("NEWS.asc");

@@ -10,8 +10,8 @@
 #include "formats/note_record.h"
 #include "sim/sim_platform.h"
 #include "support/file_text.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "support/vterm_session.h"
 
 using formats::kNoteRecordSize;
 using formats::NewNoteRecord;
@@ -33,19 +33,19 @@ class BrimSetE2e : public ::testing::Test {
 
 TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {
   {
-    VtermSession t(25, 80);
-    t.Start(kBrimSet, dir_, {"RA="});
-    ASSERT_TRUE(t.WaitForText("Exit Without Save"));
+    ScreenSession t(ScreenSession::kPty, 25, 80);
+    t.Start(kBrimSet, dir_, {}, {"RA="});
+    ASSERT_TRUE(t.WaitFor("Exit Without Save"));
     t.Send(kDown + kDown + kEnter);
     ASSERT_EQ(t.WaitExit(), 0);
   }
   const std::string before = Config();
   ASSERT_EQ(before.size(), 461u);
 
-  VtermSession t(25, 80);
-  t.Start(kBrimSet, dir_, {"RA="});
-  ASSERT_TRUE(t.WaitForText("Save & Exit"));
-  ASSERT_TRUE(t.WaitFor([&] { return t.Glyph(24, 80) == 0x2580u; }));
+  ScreenSession t(ScreenSession::kPty, 25, 80);
+  t.Start(kBrimSet, dir_, {}, {"RA="});
+  ASSERT_TRUE(t.WaitFor("Save & Exit"));
+  ASSERT_TRUE(t.Until([&] { return t.Glyph(24, 80) == 0x2580u; }));
   // The screen as the sysop sees it: box and half-block glyphs, the bar's highlight on a light
   // background of its own.
   EXPECT_EQ(t.Glyph(3, 1), 0x2588u);  // █
@@ -58,23 +58,23 @@ TEST_F(BrimSetE2e, TogglePickAliasSaveAndExit) {
 
   // Esc leaves a text field at once and keeps the old value.
   t.Send(kRight + kRight + kRight);
-  ASSERT_TRUE(t.WaitForText("SysOp Name"));
+  ASSERT_TRUE(t.WaitFor("SysOp Name"));
   t.Send(kEnter);
-  ASSERT_TRUE(t.WaitForText("Enter the name of your Bulletin Board System"));
+  ASSERT_TRUE(t.WaitFor("Enter the name of your Bulletin Board System"));
   t.Send("zz");
-  ASSERT_TRUE(t.WaitForText("Noname BBSzz"));
+  ASSERT_TRUE(t.WaitFor("Noname BBSzz"));
   t.Send(kEsc);
-  ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenHas("Noname BBS"); }));
+  ASSERT_TRUE(t.Until([&] { return !t.Shows("Noname BBS"); }));
 
   t.Send(kLeft);
-  ASSERT_TRUE(t.WaitForText("Pick Alias         YES"));
+  ASSERT_TRUE(t.WaitFor("Pick Alias         YES"));
   t.Send(kEnter);
-  ASSERT_TRUE(t.WaitForText("Pick Alias         NO"));
+  ASSERT_TRUE(t.WaitFor("Pick Alias         NO"));
   t.Send(kLeft + kLeft);
-  ASSERT_TRUE(t.WaitForText("Save Without Exit"));
+  ASSERT_TRUE(t.WaitFor("Save Without Exit"));
   t.Send(kEnter);
   ASSERT_EQ(t.WaitExit(), 0);
-  EXPECT_TRUE(t.ScreenHas("Thank you for using Brimlet v0.60 Sysop Configuration Utility"));
+  EXPECT_TRUE(t.Shows("Thank you for using Brimlet v0.60 Sysop Configuration Utility"));
   EXPECT_TRUE(t.CanonicalEcho());  // the terminal is given back as it was
 
   const std::string after = Config();
@@ -97,9 +97,9 @@ TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
   NoteBytes bytes = note.ToBytes();
   std::ofstream(dir_ + "/BRIMLET.DAT", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  VtermSession t(25, 80);
-  t.Start(kBrimSet, dir_, {"RA=", "TERM=xterm"});
-  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  ScreenSession t(ScreenSession::kPty, 25, 80);
+  t.Start(kBrimSet, dir_, {}, {"RA=", "TERM=xterm"});
+  ASSERT_TRUE(t.WaitFor("Save & Exit"));
   EXPECT_EQ(t.FirstUnreadableCell(), "");
   EXPECT_NE(t.ShownColours(2, 1), t.ShownColours(2, 6));  // the bar's title "File"
   EXPECT_NE(t.ShownColours(4, 3), t.ShownColours(5, 3));  // the pull-down's current item
@@ -110,7 +110,7 @@ TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
     std::function<bool()> shown;
     std::string leave;
   };
-  auto shows = [&](const std::string& text) { return [&t, text] { return t.ScreenHas(text); }; };
+  auto shows = [&](const std::string& text) { return [&t, text] { return t.Shows(text); }; };
   // Each step starts where the one before it left: the File pull-down first.
   const Step steps[] = {
       {kDown + kDown + kDown + kEnter, shows("Program Information"), "x"},
@@ -128,46 +128,46 @@ TEST_F(BrimSetE2e, EveryScreenStaysReadableInEightColours) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys);
     t.Send(step.keys);
-    ASSERT_TRUE(t.WaitFor(step.shown));
-    t.WaitFor([] { return false; }, 200);  // the rest of the drawing
+    ASSERT_TRUE(t.Until(step.shown));
+    t.Until([] { return false; }, 200);  // the rest of the drawing
     EXPECT_EQ(t.FirstUnreadableCell(), "");
     t.Send(step.leave);
-    ASSERT_TRUE(t.WaitFor([&] { return !step.shown(); }));
+    ASSERT_TRUE(t.Until([&] { return !step.shown(); }));
   }
   t.Send(kRight + kEnter);  // from Other round to File: Save & Exit
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
 TEST_F(BrimSetE2e, SmallTerminalWaitsUntilItIsLargeEnough) {
-  VtermSession t(24, 80);
-  t.Start(kBrimSet, dir_, {"RA="});
-  ASSERT_TRUE(t.WaitFor([&] { return t.ScreenHas("80 x 25") && t.ScreenHas("80 x 24"); }));
-  EXPECT_FALSE(t.ScreenHas("Save & Exit"));
+  ScreenSession t(ScreenSession::kPty, 24, 80);
+  t.Start(kBrimSet, dir_, {}, {"RA="});
+  ASSERT_TRUE(t.Until([&] { return t.Shows("80 x 25") && t.Shows("80 x 24"); }));
+  EXPECT_FALSE(t.Shows("Save & Exit"));
   // Enter typed blind would have chosen "Save & Exit": it is dropped.
   t.Send(kEnter);
   usleep(200 * 1000);
   t.Resize(25, 80);
-  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  ASSERT_TRUE(t.WaitFor("Save & Exit"));
   // The terminal's signal characters are keys, ignored by the pull-down.
   t.Send("\x03\x1c\x1a");
   t.Send(kDown + kDown + kEnter);
   EXPECT_EQ(t.WaitExit(), 0);
-  EXPECT_TRUE(t.ScreenHas("Thank you for using"));
+  EXPECT_TRUE(t.Shows("Thank you for using"));
 }
 
 TEST_F(BrimSetE2e, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnyFile) {
-  VtermSession t(25, 80);
-  t.Start(kBrimSet, dir_, {"RA=", "TERM=dumb"});
+  ScreenSession t(ScreenSession::kPty, 25, 80);
+  t.Start(kBrimSet, dir_, {}, {"RA=", "TERM=dumb"});
   EXPECT_EQ(t.WaitExit(), 1);
-  EXPECT_TRUE(t.ScreenHas("brimset: the terminal type \"dumb\" cannot place the cursor"));
+  EXPECT_TRUE(t.Shows("brimset: the terminal type \"dumb\" cannot place the cursor"));
   EXPECT_TRUE(t.CanonicalEcho());
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/Brimlet.Cfg"));
 }
 
 TEST_F(BrimSetE2e, LargerTerminalShowsTheScreenTopLeft) {
-  VtermSession t(30, 100);
-  t.Start(kBrimSet, dir_, {"RA="});
-  ASSERT_TRUE(t.WaitFor([&] { return t.Glyph(24, 80) == 0x2580u; }));
+  ScreenSession t(ScreenSession::kPty, 30, 100);
+  t.Start(kBrimSet, dir_, {}, {"RA="});
+  ASSERT_TRUE(t.Until([&] { return t.Glyph(24, 80) == 0x2580u; }));
   EXPECT_EQ(t.Row(2).rfind("File", 0), 0u);
   EXPECT_EQ(t.Glyph(3, 1), 0x2588u);
   EXPECT_EQ(t.Glyph(24, 81), ' ');
@@ -177,12 +177,12 @@ TEST_F(BrimSetE2e, LargerTerminalShowsTheScreenTopLeft) {
 
 TEST_F(BrimSetE2e, RefusalIsLeftReadable) {
   std::ofstream(dir_ + "/Brimlet.Cfg", std::ios::binary) << std::string(435, 'x');
-  VtermSession t(25, 80);
-  t.Start(kBrimSet, dir_, {"RA="});
+  ScreenSession t(ScreenSession::kPty, 25, 80);
+  t.Start(kBrimSet, dir_, {}, {"RA="});
   ASSERT_EQ(t.WaitExit(), 0);
-  EXPECT_TRUE(t.ScreenHas(
+  EXPECT_TRUE(t.Shows(
       "\xC2\xB7 Version Conflict - Brimlet.Cfg is not compatible with Brimlet v0.60 \xC2\xB7"));
-  EXPECT_TRUE(t.ScreenHas("You must run BrimConv.EXE if you are upgrading from v0.50."));
+  EXPECT_TRUE(t.Shows("You must run BrimConv.EXE if you are upgrading from v0.50."));
   EXPECT_EQ(Config(), std::string(435, 'x'));
 }
 
@@ -199,18 +199,18 @@ TEST_F(BrimSetE2e, DelInTheReaderRemovesTheNoteShown) {
     db.append(bytes.begin(), bytes.end());
   }
   std::ofstream(dir_ + "/BRIMLET.DAT", std::ios::binary) << db;
-  VtermSession t(25, 80);
-  t.Start(kBrimSet, dir_, {"RA="});
-  ASSERT_TRUE(t.WaitForText("Database Reader"));
+  ScreenSession t(ScreenSession::kPty, 25, 80);
+  t.Start(kBrimSet, dir_, {}, {"RA="});
+  ASSERT_TRUE(t.WaitFor("Database Reader"));
   t.Send(kUp + kEnter);  // from the first entry round to the last: the reader
-  ASSERT_TRUE(t.WaitForText("Author of Message : Ann Author"));
+  ASSERT_TRUE(t.WaitFor("Author of Message : Ann Author"));
   t.Send("\x1b[3~");
-  ASSERT_TRUE(t.WaitForText("Remove note 0 by Ann Author?"));
+  ASSERT_TRUE(t.WaitFor("Remove note 0 by Ann Author?"));
   t.Send("y");
-  ASSERT_TRUE(t.WaitForText("Author of Message : Bob Author"));
-  EXPECT_TRUE(t.ScreenHas("Record Number: 0"));
+  ASSERT_TRUE(t.WaitFor("Author of Message : Bob Author"));
+  EXPECT_TRUE(t.Shows("Record Number: 0"));
   t.Send(kEsc);
-  ASSERT_TRUE(t.WaitForText("Save & Exit"));
+  ASSERT_TRUE(t.WaitFor("Save & Exit"));
   t.Send(kUp + kUp + kUp + kEnter);  // Exit Without Save
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_EQ(FileBytes(dir_ + "/BRIMLET.DAT"), db.substr(kNoteRecordSize));

@@ -25,7 +25,7 @@
 #include "support/file_text.h"
 #include "support/other_user.h"
 #include "support/process_runner.h"
-#include "support/pty_runner.h"
+#include "support/screen_session.h"
 #include "support/tcp_caller.h"
 #include "support/temp_dir.h"
 
@@ -51,14 +51,14 @@ struct BrimSetOnTerminal {
   BrimSetOnTerminal(const std::string& dir, std::optional<uid_t> user,
                     const std::vector<std::string>& env = {})
       : copy(BuiltProgram("brimset")),
-        run(user ? "/usr/bin/setpriv" : BuiltProgram("brimset"), dir,
+        run(ScreenSession::kPty, user ? "/usr/bin/setpriv" : BuiltProgram("brimset"), dir,
             user ? std::vector<std::string>{"--reuid=" + std::to_string(*user),
                                             "--regid=" + std::to_string(*user), "--clear-groups",
                                             copy.Path()}
                  : std::vector<std::string>{},
             env) {}
   ReachableProgram copy;
-  PtyRunner run;
+  ScreenSession run;
 };
 
 class FaultsTest : public ::testing::Test {
@@ -332,15 +332,15 @@ TEST_F(FaultsTest, ReadOnlyLockedUsersFileStopsBrimSetsEditor) {
   const std::optional<uid_t> user = Unprivileged();
   chmod(Path("NoNote.cfg").c_str(), 0444);
   BrimSetOnTerminal onTerminal(home_, user);
-  PtyRunner& brimset = onTerminal.run;
+  ScreenSession& brimset = onTerminal.run;
   ASSERT_TRUE(brimset.WaitFor("Locked Users")) << brimset.Output();
-  brimset.Type("\x1b[B\x1b[B\x1b[B\x1b[B\r");
+  brimset.Send("\x1b[B\x1b[B\x1b[B\x1b[B\r");
   ASSERT_TRUE(brimset.Until([&] {
-    return brimset.Row(2).find(std::string(36, '?')) != std::string::npos;
+    return brimset.AsciiRow(2).find(std::string(36, '?')) != std::string::npos;
   })) << brimset.Output();
-  brimset.Type("\r");
-  brimset.Type("Jane Locked\r");
-  EXPECT_EQ(brimset.ExitCode(), 5) << brimset.Output();
+  brimset.Send("\r");
+  brimset.Send("Jane Locked\r");
+  EXPECT_EQ(brimset.WaitExit(), 5) << brimset.Output();
   EXPECT_NE(brimset.Output().find("Runtime error 005: File access denied"), std::string::npos)
       << brimset.Output();
   EXPECT_NE(brimset.Output().find("(NoNote.cfg)"), std::string::npos) << brimset.Output();
@@ -470,7 +470,7 @@ TEST_F(FaultsTest, BrimSetLeavesADirectoryInTheConfigurationsPlace) {
   fs::create_directory(Path("Brimlet.Cfg"));
   Put("Brimlet.Cfg/kept.txt", "the sysop's");
   BrimSetOnTerminal brimset(home_, std::nullopt);
-  EXPECT_EQ(brimset.run.ExitCode(), 5) << brimset.run.Output();
+  EXPECT_EQ(brimset.run.WaitExit(), 5) << brimset.run.Output();
   EXPECT_NE(brimset.run.Output().find("Runtime error 005: File access denied (Brimlet.Cfg)"),
             std::string::npos)
       << brimset.run.Output();

@@ -11,7 +11,7 @@
 #include "sim/sim_platform.h"
 #include "support/file_text.h"
 #include "support/process_runner.h"
-#include "support/pty_runner.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
 
 using formats::kLockedUsersFileSize;
@@ -34,13 +34,14 @@ class LockedUsersE2eTest : public ::testing::Test {
         << "TEST BBS\r\nSYSOP\r\nNAME\r\nCOM0\r\n0 BAUD,N,8,1\r\n0\r\n"
         << first << "\r\n"
         << last << "\r\nSPRINGFIELD\r\n1\r\n100\r\n45\r\n";
-    PtyRunner door(BuiltProgram("brimlet"), dir_, {"/D:" + dir_ + "/drop"}, {"QUVEL=" + dir_});
+    ScreenSession door(ScreenSession::kPty, BuiltProgram("brimlet"), dir_, {"/D:" + dir_ + "/drop"},
+                       {"QUVEL=" + dir_});
     EXPECT_TRUE(door.WaitFor("To Continue")) << door.Output();
-    door.Type("\r");
+    door.Send("\r");
     EXPECT_TRUE(door.WaitFor("Make A Selection")) << door.Output();
     bool offered = door.Shows("Enter A New Message");
-    door.Type("q");
-    EXPECT_EQ(door.ExitCode(), 0);
+    door.Send("q");
+    EXPECT_EQ(door.WaitExit(), 0);
     return offered;
   }
 
@@ -50,18 +51,18 @@ class LockedUsersE2eTest : public ::testing::Test {
 
 TEST_F(LockedUsersE2eTest, ACallerBarredInBrimSetCannotEnterANote) {
   {
-    PtyRunner brimset(BuiltProgram("brimset"), dir_);
+    ScreenSession brimset(ScreenSession::kPty, BuiltProgram("brimset"), dir_);
     ASSERT_TRUE(brimset.WaitFor("Locked Users")) << brimset.Output();
-    brimset.Type(kDown + kDown + kDown + kDown + "\r");
+    brimset.Send(kDown + kDown + kDown + kDown + "\r");
     ASSERT_TRUE(brimset.Until(
-        [&] { return brimset.Row(2).find(std::string(36, '?')) != std::string::npos; }));
-    brimset.Type("\r");
-    brimset.Type("Jane Locked\r");
+        [&] { return brimset.AsciiRow(2).find(std::string(36, '?')) != std::string::npos; }));
+    brimset.Send("\r");
+    brimset.Send("Jane Locked\r");
     ASSERT_TRUE(brimset.WaitFor("Jane Locked"));
-    brimset.Type("\x1b");
+    brimset.Send("\x1b");
     ASSERT_TRUE(brimset.WaitFor("Exit Without Save"));
-    brimset.Type(kUp + kUp + "\r");
-    EXPECT_EQ(brimset.ExitCode(), 0);
+    brimset.Send(kUp + kUp + "\r");
+    EXPECT_EQ(brimset.WaitExit(), 0);
   }
   std::string file = Contents("NoNote.cfg");
   ASSERT_EQ(file.size(), kLockedUsersFileSize);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/door_home.h"
-#include "support/pipe_runner.h"
 #include "support/process_runner.h"
+#include "support/screen_session.h"
 
 namespace {
 
@@ -41,12 +41,13 @@ TEST(DoorPreload, TheDoorsClockIsTheOnePreloadedLibfaketimeGives) {
                                   "FAKETIME=@2031-05-04 21:43:00",
                                   "FAKETIME_DONT_FAKE_MONOTONIC=1",
                                   "ASAN_OPTIONS=" + asanOptions};
-  PipeRunner door(BuiltProgram("brimlet"), home.dir, {"/D:" + home.drop}, env);
+  ScreenSession door(ScreenSession::kPipes, BuiltProgram("brimlet"), home.dir, {"/D:" + home.drop},
+                     env);
   ASSERT_TRUE(door.WaitFor("To Continue:")) << door.Screen() << door.Errors();
-  door.Type("\r");
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection:")) << door.Screen();
-  door.Type("q");
-  EXPECT_EQ(door.ExitCode(), 0) << door.Errors();
+  door.Send("q");
+  EXPECT_EQ(door.WaitExit(), 0) << door.Errors();
   // Each line's stamp: the time (HH:MM), then the date (MM-DD-YY).
   EXPECT_NE(home.Log().find("21:43 <> 05-04-31: John Doe ran Brimlet\r\n"), std::string::npos)
       << home.Log();

@@ -17,11 +17,10 @@
 #include "support/door_prompts.h"
 #include "support/door_session.h"
 #include "support/other_user.h"
-#include "support/temp_dir.h"
 #include "support/process_runner.h"
-#include "support/pty_runner.h"
+#include "support/screen_session.h"
+#include "support/temp_dir.h"
 #include "support/terminal_screen.h"
-#include "support/vterm_session.h"
 
 namespace {
 
@@ -53,8 +52,8 @@ struct WatchedCall {
   }
   std::string Socket() const { return home.dir + "/brimlet-node1.sock"; }
   // A watcher of node 1 on a terminal of 80 x 25, started as that user when one is given.
-  void Watch(VtermSession& v, const std::vector<std::string>& args = {"--watch=1"}) {
-    v.Start(BuiltProgram("brimlet"), home.dir, {"QUVEL=" + home.dir, kNoRuntimeDir}, args);
+  void Watch(ScreenSession& v, const std::vector<std::string>& args = {"--watch=1"}) {
+    v.Start(BuiltProgram("brimlet"), home.dir, args, {"QUVEL=" + home.dir, kNoRuntimeDir});
   }
   // The caller's screen as a CP437 terminal shows it: each byte above 127 is its CP437
   // character (the sequences are ASCII).
@@ -74,7 +73,7 @@ struct WatchedCall {
 // moves the screen up one row (row 25 of the door's screen, its local status bar, is the
 // sysop's alone).
 // Each cell alike: the character, the background, and the foreground where a character shows.
-bool SameRow(const TerminalScreen& caller, int row, const VtermSession& watcher, int at) {
+bool SameRow(const TerminalScreen& caller, int row, const ScreenSession& watcher, int at) {
   if (watcher.Row(at) != caller.RowText(row)) return false;
   for (int col = 1; col <= 80; ++col) {
     const TerminalScreen::Shown want = caller.ShownColours(row, col),
@@ -84,19 +83,19 @@ bool SameRow(const TerminalScreen& caller, int row, const VtermSession& watcher,
   return true;
 }
 
-void ExpectSameScreen(const WatchedCall& call, VtermSession& watcher, int shift) {
+void ExpectSameScreen(const WatchedCall& call, ScreenSession& watcher, int shift) {
   std::unique_ptr<TerminalScreen> caller = call.CallerScreen();
   for (int row = 1 + shift; row <= 24; ++row)
-    ASSERT_TRUE(watcher.WaitFor([&] { return SameRow(*caller, row, watcher, row - shift); }))
+    ASSERT_TRUE(watcher.Until([&] { return SameRow(*caller, row, watcher, row - shift); }))
         << "row " << row << "\ncaller:  " << caller->RowText(row)
         << "\nwatcher: " << watcher.Row(row - shift);
 }
 
 TEST(SysopWatch, AWatcherSeesEveryScreenTheCallerSeesWithTheStatusLine) {
   WatchedCall call;
-  VtermSession watcher(25, 80);
+  ScreenSession watcher(ScreenSession::kPty, 25, 80);
   call.Watch(watcher);
-  ASSERT_TRUE(watcher.WaitForText("Node1")) << watcher.Row(25);
+  ASSERT_TRUE(watcher.WaitFor("Node1")) << watcher.Row(25);
   const std::string status = watcher.Row(25);
   EXPECT_NE(status.find("John Doe"), std::string::npos) << status;
   EXPECT_NE(status.find("38400 Ansi"), std::string::npos) << status;
@@ -115,13 +114,13 @@ TEST(SysopWatch, AWatcherSeesEveryScreenTheCallerSeesWithTheStatusLine) {
 
   // Without the status line the whole screen shows where the caller has it.
   watcher.Send(kF2);
-  ASSERT_TRUE(watcher.WaitFor([&] { return watcher.Row(25).find("TL=") != std::string::npos; }));
+  ASSERT_TRUE(watcher.Until([&] { return watcher.Row(25).find("TL=") != std::string::npos; }));
   ExpectSameScreen(call, watcher, 0);
 
   // A second watcher at once; the first detaches, and the caller is none the wiser.
-  VtermSession second(25, 80);
+  ScreenSession second(ScreenSession::kPty, 25, 80);
   call.Watch(second);
-  ASSERT_TRUE(second.WaitForText("Node1"));
+  ASSERT_TRUE(second.WaitFor("Node1"));
   const std::size_t before = call.caller->All().size();
   watcher.Send(kF10);
   EXPECT_EQ(watcher.WaitExit(), 0);
@@ -130,7 +129,7 @@ TEST(SysopWatch, AWatcherSeesEveryScreenTheCallerSeesWithTheStatusLine) {
   ExpectSameScreen(call, second, 1);
   call.caller->Send("Q");
   EXPECT_EQ(call.door.Wait(kPatienceMs), 0);
-  EXPECT_TRUE(second.WaitForText("The call has ended."));
+  EXPECT_TRUE(second.WaitFor("The call has ended."));
   EXPECT_EQ(second.WaitExit(), 0);
   EXPECT_GT(call.caller->All().size(), before);
   // The socket goes with the door.
@@ -138,7 +137,7 @@ TEST(SysopWatch, AWatcherSeesEveryScreenTheCallerSeesWithTheStatusLine) {
 }
 
 // The caller's minutes on the door's status bar ("TL=00045"), moved up to the watcher's row 24.
-int MinutesOnBar(const VtermSession& watcher) {
+int MinutesOnBar(const ScreenSession& watcher) {
   const std::string row = watcher.Row(24);
   const std::size_t at = row.find("TL=");
   return at == std::string::npos ? -1 : std::atoi(row.c_str() + at + 3);
@@ -148,13 +147,13 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   WatchedCall call(true);
   call.caller->Send("\r");
   ASSERT_TRUE(call.caller->WaitFor(kMenuPrompt));
-  VtermSession watcher(25, 80);
+  ScreenSession watcher(ScreenSession::kPty, 25, 80);
   call.Watch(watcher);
-  ASSERT_TRUE(watcher.WaitForText("Node1"));
+  ASSERT_TRUE(watcher.WaitFor("Node1"));
 
   // The help line names the sysop's keys.
   watcher.Send(kF1);
-  ASSERT_TRUE(watcher.WaitForText("F9 hang up  F10 detach")) << watcher.Row(25);
+  ASSERT_TRUE(watcher.WaitFor("F9 hang up  F10 detach")) << watcher.Row(25);
 
   // The sysop's keys are the door's local keys: lower case "e" chooses the editor.
   watcher.Send("e");
@@ -164,10 +163,10 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
 
   // Five minutes more: the door's TL= and the driver's time left follow (a minute may turn
   // meanwhile).
-  ASSERT_TRUE(watcher.WaitForText("TL=000"));
+  ASSERT_TRUE(watcher.WaitFor("TL=000"));
   const int before = MinutesOnBar(watcher);
   watcher.Send(kF5);
-  ASSERT_TRUE(watcher.WaitFor([&] {
+  ASSERT_TRUE(watcher.Until([&] {
     const int now = MinutesOnBar(watcher);
     return (now == before + 5 || now == before + 4) &&
            watcher.Row(25).find("TL: " + std::to_string(now - 1) + ":") != std::string::npos;
@@ -178,7 +177,7 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   // Locked out from the next call: the name is in NoNote.Cfg, written as BrimSet writes it.
   watcher.Send(kF8);
   watcher.Send(kF8);
-  ASSERT_TRUE(watcher.WaitForText("locked out from the next call")) << watcher.Row(25);
+  ASSERT_TRUE(watcher.WaitFor("locked out from the next call")) << watcher.Row(25);
   const std::string locked = call.home.Read("NoNote.Cfg");
   ASSERT_EQ(locked.size(), 7751u);
   EXPECT_EQ(locked.substr(81, 9), "\x08John Doe");
@@ -255,24 +254,24 @@ TEST(SysopWatch, AKilledDoorsSocketIsRemovedOrReplaced) {
 // line to hang up.
 TEST(SysopWatch, ALocalCallIsWatchedFromAnotherTerminal) {
   DoorHome home("COM0", "0");
-  PtyRunner door(BuiltProgram("brimlet"), home.dir, {"/D:" + home.drop},
-                 {"QUVEL=" + home.dir, kNoRuntimeDir});
+  ScreenSession door(ScreenSession::kPty, BuiltProgram("brimlet"), home.dir, {"/D:" + home.drop},
+                     {"QUVEL=" + home.dir, kNoRuntimeDir});
   ASSERT_TRUE(door.WaitFor("To Continue")) << door.Output();
-  VtermSession watcher(25, 80);
-  watcher.Start(BuiltProgram("brimlet"), home.dir, {"QUVEL=" + home.dir, kNoRuntimeDir},
-                {"--watch=1"});
-  ASSERT_TRUE(watcher.WaitFor([&] {
+  ScreenSession watcher(ScreenSession::kPty, 25, 80);
+  watcher.Start(BuiltProgram("brimlet"), home.dir, {"--watch=1"},
+                {"QUVEL=" + home.dir, kNoRuntimeDir});
+  ASSERT_TRUE(watcher.Until([&] {
     return watcher.Row(25).find("Local Ansi") != std::string::npos;
   })) << watcher.Row(25);
   watcher.Send(kF9);
   watcher.Send(kF9);
-  ASSERT_TRUE(watcher.WaitForText("No line to hang up")) << watcher.Row(25);
-  door.Type("\r");
+  ASSERT_TRUE(watcher.WaitFor("No line to hang up")) << watcher.Row(25);
+  door.Send("\r");
   ASSERT_TRUE(door.WaitFor("Make A Selection"));
-  ASSERT_TRUE(watcher.WaitForText("Make A Selection"));
-  door.Type("Q");
-  EXPECT_EQ(door.ExitCode(), 0);
-  EXPECT_TRUE(watcher.WaitForText("The call has ended."));
+  ASSERT_TRUE(watcher.WaitFor("Make A Selection"));
+  door.Send("Q");
+  EXPECT_EQ(door.WaitExit(), 0);
+  EXPECT_TRUE(watcher.WaitFor("The call has ended."));
 }
 
 // A door a board's service starts has no runtime directory and puts its socket in its home; the
@@ -287,10 +286,10 @@ TEST(SysopWatch, ADoorWithoutARuntimeDirectoryIsFoundFromASessionWithOne) {
   const ProcessResult listed = RunProcess(BuiltProgram("brimlet"), list);
   EXPECT_NE(listed.out.find("   1  John Doe"), std::string::npos) << listed.out << listed.err;
 
-  VtermSession watcher(25, 80);
-  watcher.Start(BuiltProgram("brimlet"), call.home.dir, {"QUVEL=" + call.home.dir, sessionDir},
-                {"--watch=1"});
-  ASSERT_TRUE(watcher.WaitForText("Node1")) << watcher.Row(25);
+  ScreenSession watcher(ScreenSession::kPty, 25, 80);
+  watcher.Start(BuiltProgram("brimlet"), call.home.dir, {"--watch=1"},
+                {"QUVEL=" + call.home.dir, sessionDir});
+  ASSERT_TRUE(watcher.WaitFor("Node1")) << watcher.Row(25);
   ExpectSameScreen(call, watcher, 1);
   watcher.Send(kF10);
   EXPECT_EQ(watcher.WaitExit(), 0);
