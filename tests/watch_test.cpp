@@ -327,6 +327,12 @@ TEST(SysopWatch, TheSocketIsTheOwnersAloneAndTheListNamesTheCall) {
     EXPECT_NE(denied.err.find(call.Socket() + ": Permission denied; watch as the user the door"),
               std::string::npos)
         << denied.err;
+    barred.args = {"--watch"};
+    const ProcessResult hidden = RunProcess(BuiltProgram("brimlet"), barred);
+    EXPECT_NE(hidden.out.find(call.home.dir + ": Permission denied; watch as the user the door"),
+              std::string::npos)
+        << hidden.out;
+    EXPECT_EQ(hidden.out.find("No door is running"), std::string::npos) << hidden.out;
     chmod(call.Socket().c_str(), 0666);
     chmod(call.home.dir.c_str(), 0755);
     ProcessOptions other;

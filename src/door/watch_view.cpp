@@ -213,8 +213,9 @@ void RunWatchList(const std::optional<std::string>& home) {
   plat::Screen& screen = plat::Pc().screen();
   int shown = 0;
   std::vector<plat::WatchEntry> entries;
+  std::vector<std::string> unreachable;
   for (const std::string& dir : WatchDirsOf(h)) {
-    std::vector<plat::WatchEntry> found = plat::ListWatchPoints(dir);
+    std::vector<plat::WatchEntry> found = plat::ListWatchPoints(dir, &unreachable);
     entries.insert(entries.end(), found.begin(), found.end());
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -232,7 +233,13 @@ void RunWatchList(const std::optional<std::string>& home) {
                  Cut(s.link, 14) + Right(std::to_string(s.minutesLeft), 6) + "  " + s.doing);
     screen.WriteLn();
   }
+  // A door whose socket this user may not open may well be running: it is named, not hidden.
+  for (const std::string& socket : unreachable) {
+    screen.Write("brimlet --watch: " + socket + "; watch as the user the door runs as");
+    screen.WriteLn();
+  }
   if (shown == 0) {
+    if (!unreachable.empty()) return;
     screen.Write("No door is running from " + h + ".");
     screen.WriteLn();
     return;

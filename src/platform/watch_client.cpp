@@ -160,10 +160,14 @@ void WatchClient::SendCommand(uint8_t command) {
   Write(WatchFrameBytes(kWatchCommand, std::string(1, static_cast<char>(command))));
 }
 
-std::vector<WatchEntry> ListWatchPoints(const std::string& dir) {
+std::vector<WatchEntry> ListWatchPoints(const std::string& dir,
+                                        std::vector<std::string>* unreachable) {
   std::vector<WatchEntry> found;
   DIR* d = opendir(dir.c_str());
-  if (!d) return found;
+  if (!d) {
+    if (unreachable && errno != ENOENT) unreachable->push_back(dir + ": " + std::strerror(errno));
+    return found;
+  }
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     constexpr std::string_view kStart = "brimlet-node", kEnd = ".sock";
@@ -173,6 +177,7 @@ std::vector<WatchEntry> ListWatchPoints(const std::string& dir) {
     const std::string path = (dir.ends_with('/') ? dir : dir + "/") + name;
     std::string why;
     std::unique_ptr<WatchClient> c = WatchClient::Connect(path, &why);
+    if (!c && unreachable && why != "no door answers there") unreachable->push_back(path + ": " + why);
     if (!c || !c->AwaitScreen(1000)) continue;
     found.push_back({path, c->Status()});
   }

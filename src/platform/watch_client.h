@@ -72,8 +72,10 @@ struct WatchEntry {
 };
 
 // The doors answering on the watch sockets in dir, by node. A socket nobody answers on (left by
-// a door that was killed) is left out.
-std::vector<WatchEntry> ListWatchPoints(const std::string& dir);
+// a door that was killed) is left out; one that cannot be opened (another user's), or dir when
+// it cannot be read, is added to *unreachable, when given, as "PATH: why".
+std::vector<WatchEntry> ListWatchPoints(const std::string& dir,
+                                        std::vector<std::string>* unreachable = nullptr);
 
 // The home directory a door runs from as Linux names it, symbolic links resolved (a DOS path
 // string of the home, as the door holds it).
