@@ -48,10 +48,10 @@ ScaleTimes TimeOneSize(const BenchHome& home) {
 
   {
     // The door as far as its menu: started in-process, the title screen acknowledged.
-    plat::SimPlatform pc;
+    sim::SimPlatform pc;
     pc.dos().SetEnv("QUVEL", home.Dir());
     pc.dos().SetCurrentDir(home.Dir());
-    plat::SimLink& caller = pc.simLink();
+    sim::SimLink& caller = pc.simLink();
     // The prompt is written in class colours, so it stands whole on the local screen only.
     pc.simKeyboard().When("To Continue", "\r");
     ResetDoorState();
@@ -72,7 +72,7 @@ ScaleTimes TimeOneSize(const BenchHome& home) {
 
   {
     // BrimSet's reader: a long run of page steps, less the reader's opening and closing.
-    plat::SimPlatform pc;
+    sim::SimPlatform pc;
     pc.dos().SetCurrentDir(home.Dir());
     StartUnits();
     Config.DatabaseFile = home.config().DatabaseFile;

@@ -26,7 +26,7 @@ namespace {
 // A remote ANSI caller on a freshly started driver; what is sent to it is thrown away now and
 // then so that the simulated line does not grow without end.
 struct OpenDoor {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   OpenDoor() {
     // The virtual clock runs on through every fixed wait of millions of iterations.
     pc.SetTimeLimitMs(INT64_MAX / 2);

@@ -10,8 +10,8 @@
 #include "sim/sim_platform.h"
 
 struct DriverSession {
-  plat::SimPlatform pc;
-  plat::SimLink& link = pc.simLink();
+  sim::SimPlatform pc;
+  sim::SimLink& link = pc.simLink();
 
   explicit DriverSession(bool remote = true) {
     // A wait that never ends is a fault: it shows as an uncaught exception, not a hang.

@@ -25,7 +25,7 @@ class ScratchDir {
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file;
   }
-  plat::SimPlatform& Pc() { return pc_; }
+  sim::SimPlatform& Pc() { return pc_; }
 
  private:
   ScratchDir() {
@@ -36,5 +36,5 @@ class ScratchDir {
   }
   ~ScratchDir() { std::filesystem::remove_all(path_); }
   std::string path_;
-  plat::SimPlatform pc_;
+  sim::SimPlatform pc_;
 };

@@ -24,7 +24,7 @@ class FileTests : public ::testing::Test {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << std::string(size, 'x');
   }
 
-  plat::SimPlatform pc_;
+  sim::SimPlatform pc_;
   TempDir tmp_{"brim_common_"};
   std::string dir_ = tmp_.Path();
 };

@@ -27,7 +27,7 @@ std::string SlotName(const std::string& file, int k) {
 // name in the first free slot, a name there already left as it is, a short file written whole,
 // a full one left alone.
 TEST(LockOutCaller, TheNameGoesIntoTheFirstFreeSlotOnce) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   InitCommonUnit();
   TempDir dir("locked_users_test.");
   const std::string path = dir.Path() + "/NoNote.Cfg";

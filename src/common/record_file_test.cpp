@@ -31,7 +31,7 @@ class RecordFileTest : public ::testing::Test {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }
 
-  plat::SimPlatform pc_;
+  sim::SimPlatform pc_;
   TempDir tmp_{"record_file_test."};
   std::string dir_ = tmp_.Path();
 };

@@ -36,7 +36,7 @@ std::vector<int> ShadesOf(const std::string& ansi, char ruleChar) {
 }
 
 TEST(WriteRuleToFile, ChangesTheShadeOnlyWhereItChanges) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   Config.ColorLinesDark = 1;
   Config.ColorLinesLight = 9;
   Config.LineType = std::string(LineTypeDouble);

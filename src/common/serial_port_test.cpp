@@ -6,11 +6,11 @@
 
 namespace {
 
-using Modem = plat::SimLink::Modem;
+using Modem = sim::SimLink::Modem;
 
 TEST(SerialPort, PortZeroIsTheLocalKeyboardWithoutAModem) {
-  plat::SimPlatform pc;
-  plat::SimLink& link = pc.simLink();
+  sim::SimPlatform pc;
+  sim::SimLink& link = pc.simLink();
   link.Type("m");
   link.DropCarrier();
   EXPECT_TRUE(PortCarrier(0));
@@ -28,8 +28,8 @@ TEST(SerialPort, PortZeroIsTheLocalKeyboardWithoutAModem) {
 }
 
 TEST(SerialPort, SendsAndPurgesThroughTheFossil) {
-  plat::SimPlatform pc;
-  plat::SimLink& link = pc.simLink();
+  sim::SimPlatform pc;
+  sim::SimLink& link = pc.simLink();
   PortSendChar(1, '\xFE');
   PortSendString(1, "ab");
   PortSendLine(1, "ATH0");
@@ -43,8 +43,8 @@ TEST(SerialPort, SendsAndPurgesThroughTheFossil) {
 }
 
 TEST(SerialPort, ReadCharPrefersTheLocalKeyAndWaitsIdly) {
-  plat::SimPlatform pc;
-  plat::SimLink& link = pc.simLink();
+  sim::SimPlatform pc;
+  sim::SimLink& link = pc.simLink();
   link.Type("r");
   pc.simKeyboard().Type("l");
   EXPECT_TRUE(PortCharReady(1));
@@ -65,9 +65,9 @@ TEST(SerialPort, ReadCharPrefersTheLocalKeyAndWaitsIdly) {
 }
 
 TEST(SerialPort, ReadCharGivesUpWhenTheCarrierIsGone) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   pc.SetTimeLimitMs(60'000);
-  plat::SimLink& link = pc.simLink();
+  sim::SimLink& link = pc.simLink();
   link.DropCarrierWhen("Make A Selection: ");
   PortSendString(1, "Make A Selection: ");
   EXPECT_EQ(PortReadChar(1), '\0');
@@ -90,8 +90,8 @@ TEST(SerialPort, HangUpModemTriesDtrThenTheCommands) {
       {Modem::kNeverHangsUp, false, attempt + attempt + attempt, 18600},
   };
   for (const auto& c : cases) {
-    plat::SimPlatform pc;
-    plat::SimLink& link = pc.simLink();
+    sim::SimPlatform pc;
+    sim::SimLink& link = pc.simLink();
     link.SetModem(c.modem);
     EXPECT_EQ(HangUpModem(1), c.hungUp);
     EXPECT_EQ(link.Sent(), c.sent);

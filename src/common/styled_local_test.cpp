@@ -6,7 +6,7 @@
 namespace {
 
 TEST(WriteStyledLocal, ColoursByClassAndKeepsTheBackground) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   plat::Screen& screen = pc.screen();
   screen.SetTextAttr(0x1C);  // light red on blue
   WriteStyledLocal(

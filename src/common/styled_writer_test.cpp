@@ -24,8 +24,8 @@ class CallerTest : public ::testing::Test {
     link_->ClearSent();
   }
 
-  plat::SimPlatform pc_;
-  plat::SimLink* link_ = nullptr;
+  sim::SimPlatform pc_;
+  sim::SimLink* link_ = nullptr;
 };
 
 TEST_F(CallerTest, WriteStyledChangesColourWithTheCharacterClass) {

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(TimeTexts, FormatTheTimeOfDay) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   const struct {
     int hour, minute;
     const char* twelve;
@@ -25,7 +25,7 @@ TEST(TimeTexts, FormatTheTimeOfDay) {
 }
 
 TEST(TimeTexts, FormatTheDate) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   const struct {
     int year, month, day;
     const char* text;

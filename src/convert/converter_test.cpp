@@ -60,7 +60,7 @@ class ConverterTest : public ::testing::Test {
     return {sink_.lines.begin() + 4, sink_.lines.end()};
   }
 
-  plat::SimPlatform pc_;
+  sim::SimPlatform pc_;
   LineSink sink_;
   TempDir tmp_{"converter_test."};
   std::string dir_ = tmp_.Path();

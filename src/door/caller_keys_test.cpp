@@ -131,10 +131,10 @@ TEST_F(CallerKeysTest, EveryWaitTakesItsKeysThroughGetKey) {
 // A line that drops while the door sleeps in a wait ends the call the door's way at every kind
 // of wait, though GetKey's own carrier test finds it: the sysop reads "Carrier LOST! Program
 // Aborted!", not the driver's "* Lost Carrier!".
-class HangsUpLater : public plat::SimLink {
+class HangsUpLater : public sim::SimLink {
  public:
   explicit HangsUpLater(plat::Clock& clock) : clock_(clock) {}
-  bool Carrier() override { return clock_.MonotonicMs() < dropMs_ && plat::SimLink::Carrier(); }
+  bool Carrier() override { return clock_.MonotonicMs() < dropMs_ && sim::SimLink::Carrier(); }
   int64_t dropMs_ = INT64_MAX;
 
  private:

@@ -126,12 +126,12 @@ TEST_F(EditLineTest, TakesLocalKeysFirstAndIgnoresExtendedOnes) {
 
 // A line whose carrier is still there at the door's own check and gone at the editor's test
 // right after it: from a moment of virtual time on, the second carrier test finds it gone.
-class DroppingLink : public plat::SimLink {
+class DroppingLink : public sim::SimLink {
  public:
   explicit DroppingLink(plat::Clock& clock) : clock_(clock) {}
   bool Carrier() override {
     if (armed_ && clock_.MonotonicMs() >= fromMs_ && ++checks_ > 1) DropCarrier();
-    return plat::SimLink::Carrier();
+    return sim::SimLink::Carrier();
   }
   void Arm(int64_t fromMs = 0) {
     armed_ = true;

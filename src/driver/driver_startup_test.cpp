@@ -13,7 +13,7 @@ struct DetectCase {
 };
 
 TEST(SystemDetect, FirstAnsweringTestDecides) {
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
   DriverStartup();
   SystemAnswers dv{6, 22, true, 2, 5, 7};
   SystemAnswers os2{20, 30, true, 2, 5, 7, 3, 10};
@@ -89,7 +89,7 @@ TEST_F(DriverStartupTest, StartupForgetsThePreviousRun) {
 
 TEST(CreditBanner, ShowsOnlyWhileTheRightShiftIsHeld) {
   for (uint8_t shift : {plat::kRightShift, plat::kLeftShift}) {
-    plat::SimPlatform pc;
+    sim::SimPlatform pc;
     pc.simKeyboard().SetShiftState(shift);
     DriverStartup();
     const bool shown = shift == plat::kRightShift;

@@ -101,7 +101,7 @@ TEST_F(InputPathTest, InactivityEndsTheProgramAtTheLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
-    plat::SimPlatform sim;
+    sim::SimPlatform sim;
     DriverStartup();
     DriverState.InactivitySeconds = c.limit;
     sim.simLink();

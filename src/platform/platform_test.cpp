@@ -21,13 +21,13 @@ TEST(PlatformInUse, WithoutOneThereIsAClearError) {
 // Each platform made is the one in use; when it ends, the one before it is in use again,
 // whatever the order in which they end.
 TEST(PlatformInUse, TheOneBeforeComesBackWhenItsSuccessorEnds) {
-  auto first = std::make_unique<plat::SimPlatform>();
-  auto second = std::make_unique<plat::SimPlatform>();
-  auto third = std::make_unique<plat::SimPlatform>();
+  auto first = std::make_unique<sim::SimPlatform>();
+  auto second = std::make_unique<sim::SimPlatform>();
+  auto third = std::make_unique<sim::SimPlatform>();
   EXPECT_EQ(&plat::Pc(), third.get());
   third.reset();
   EXPECT_EQ(&plat::Pc(), second.get());
-  third = std::make_unique<plat::SimPlatform>();
+  third = std::make_unique<sim::SimPlatform>();
   second.reset();  // out of turn: the third stays in use, the first comes after it
   EXPECT_EQ(&plat::Pc(), third.get());
   third.reset();

@@ -1,6 +1,6 @@
 #include "sim/sim_clock.h"
 
-namespace plat {
+namespace sim {
 namespace {
 
 // Days from 1980-01-01 to a civil date (proleptic Gregorian).
@@ -25,18 +25,18 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-int64_t ToMs(const DosDateTime& t) {
+int64_t ToMs(const plat::DosDateTime& t) {
   return ((DaysFromCivil(t.year, t.month, t.day) * 24 + t.hour) * 60 + t.minute) * 60000LL +
          t.second * 1000LL + t.hundredths * 10LL;
 }
 
 }  // namespace
 
-SimClock::SimClock(DosDateTime start) : startMs_(ToMs(start)) {}
+SimClock::SimClock(plat::DosDateTime start) : startMs_(ToMs(start)) {}
 
-DosDateTime SimClock::Now() {
+plat::DosDateTime SimClock::Now() {
   int64_t ms = startMs_ + calendarOffsetMs_ + elapsedMs_;
-  DosDateTime t;
+  plat::DosDateTime t;
   CivilFromDays(ms / 86400000, t.year, t.month, t.day);
   int64_t inDay = ms % 86400000;
   t.hour = static_cast<int>(inDay / 3600000);
@@ -46,6 +46,8 @@ DosDateTime SimClock::Now() {
   return t;
 }
 
-void SimClock::Set(DosDateTime when) { calendarOffsetMs_ = ToMs(when) - startMs_ - elapsedMs_; }
+void SimClock::Set(plat::DosDateTime when) {
+  calendarOffsetMs_ = ToMs(when) - startMs_ - elapsedMs_;
+}
 
-}  // namespace plat
+}  // namespace sim

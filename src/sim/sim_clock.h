@@ -5,18 +5,18 @@
 
 #include "platform/clock.h"
 
-namespace plat {
+namespace sim {
 
-class SimClock : public Clock {
+class SimClock : public plat::Clock {
  public:
-  explicit SimClock(DosDateTime start = {1994, 3, 4, 9, 30, 0, 0});
-  DosDateTime Now() override;
+  explicit SimClock(plat::DosDateTime start = {1994, 3, 4, 9, 30, 0, 0});
+  plat::DosDateTime Now() override;
   int64_t MonotonicMs() override { return elapsedMs_; }
   void Sleep(int ms) override { Advance(ms); }
   void Advance(int64_t ms) {
     if (ms > 0) elapsedMs_ += ms;
   }
-  void Set(DosDateTime when);  // the calendar jumps; the monotonic count does not
+  void Set(plat::DosDateTime when);  // the calendar jumps; the monotonic count does not
 
  private:
   int64_t startMs_;  // the calendar start, in ms since 1980-01-01 00:00
@@ -24,4 +24,4 @@ class SimClock : public Clock {
   int64_t calendarOffsetMs_ = 0;
 };
 
-}  // namespace plat
+}  // namespace sim

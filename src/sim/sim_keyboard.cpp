@@ -1,6 +1,6 @@
 #include "sim/sim_keyboard.h"
 
-namespace plat {
+namespace sim {
 
 uint8_t SimKeyboard::TakeKey() {
   if (keys_.empty()) return 0;
@@ -22,10 +22,10 @@ void SimKeyboard::When(std::string screenText, std::string keys) {
   rules_.push_back({std::move(screenText), std::move(keys)});
 }
 
-void SimKeyboard::Pump(const Screen& screen) {
+void SimKeyboard::Pump(const plat::Screen& screen) {
   while (!rules_.empty() && keys_.empty()) {
     bool shown = false;
-    for (int row = 1; row <= kRows && !shown; ++row)
+    for (int row = 1; row <= plat::kRows && !shown; ++row)
       shown = screen.RowText(row).find(rules_.front().text) != std::string::npos;
     if (!shown) return;
     Type(rules_.front().keys);
@@ -33,4 +33,4 @@ void SimKeyboard::Pump(const Screen& screen) {
   }
 }
 
-}  // namespace plat
+}  // namespace sim

@@ -8,9 +8,9 @@
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/screen.h"
 
-namespace plat {
+namespace sim {
 
-class SimKeyboard : public Keyboard {
+class SimKeyboard : public plat::Keyboard {
  public:
   bool KeyPressed() override { return !keys_.empty(); }
   uint8_t TakeKey() override;
@@ -20,7 +20,7 @@ class SimKeyboard : public Keyboard {
   void TypeExtended(uint8_t scan);     // 0, then the scan code
   void When(std::string screenText, std::string keys);
   void SetShiftState(uint8_t bits) { shift_ = bits; }
-  void Pump(const Screen& screen);  // fires the rules whose text is on screen
+  void Pump(const plat::Screen& screen);  // fires the rules whose text is on screen
   bool RulesPending() const { return !rules_.empty(); }
 
  private:
@@ -32,4 +32,4 @@ class SimKeyboard : public Keyboard {
   uint8_t shift_ = 0;
 };
 
-}  // namespace plat
+}  // namespace sim

@@ -1,6 +1,6 @@
 #include "sim/sim_link.h"
 
-namespace plat {
+namespace sim {
 
 bool SimLink::Init() {
   calls_.push_back("04");
@@ -66,4 +66,4 @@ void SimLink::Pump() {
   }
 }
 
-}  // namespace plat
+}  // namespace sim

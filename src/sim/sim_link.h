@@ -10,9 +10,9 @@
 
 #include "platform/link/link.h"
 
-namespace plat {
+namespace sim {
 
-class SimLink : public Link {
+class SimLink : public plat::Link {
  public:
   enum class Modem {
     kDropsOnDtr,   // lowering DTR drops the carrier
@@ -23,7 +23,7 @@ class SimLink : public Link {
   // --- the FOSSIL side ---
   bool Init() override;
   void Deinit() override { calls_.push_back("05"); }
-  using Link::Transmit;
+  using plat::Link::Transmit;
   void Transmit(uint8_t ch) override;
   bool DataReady() override;
   bool Carrier() override;
@@ -32,7 +32,7 @@ class SimLink : public Link {
   void PurgeOutput() override { calls_.push_back("09"); }
   void PurgeInput() override;
   void SetDtr(bool raised) override;
-  FossilInfo Info() override {
+  plat::FossilInfo Info() override {
     calls_.push_back("1B");
     return info_;
   }
@@ -58,7 +58,7 @@ class SimLink : public Link {
 
   // --- settings ---
   void SetAnswersFossil(bool answers) { answers_ = answers; }
-  void SetInfo(FossilInfo info) { info_ = std::move(info); }
+  void SetInfo(plat::FossilInfo info) { info_ = std::move(info); }
   void SetModem(Modem modem) { modem_ = modem; }
   // The caller's keys come translated from UTF-8, as on a link with --charset=utf8 or board.
   void SetTypingFromUtf8(bool on) { typingFromUtf8_ = on; }
@@ -76,9 +76,9 @@ class SimLink : public Link {
   std::vector<bool> dtr_;
   bool carrier_ = true;
   bool answers_ = true;
-  FossilInfo info_{5, 0, "Simulated FOSSIL driver"};
+  plat::FossilInfo info_{5, 0, "Simulated FOSSIL driver"};
   Modem modem_ = Modem::kDropsOnDtr;
   bool typingFromUtf8_ = false;
 };
 
-}  // namespace plat
+}  // namespace sim

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <thread>
 
-namespace plat {
+namespace sim {
 
-SimPlatform::SimPlatform() : Platform(nullptr, nullptr) {
+SimPlatform::SimPlatform() : plat::Platform(nullptr, nullptr) {
   auto clock = std::make_unique<SimClock>();
   simClock_ = clock.get();
   clock_ = std::move(clock);
@@ -45,7 +45,7 @@ void SimPlatform::Idle(int maxMs) {
 }
 
 void SimPlatform::LockWaitStep(int ms) {
-  Platform::LockWaitStep(ms);
+  plat::Platform::LockWaitStep(ms);
   if (!instantLockWaits_) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -54,4 +54,4 @@ void SimPlatform::Delay(int ms) {
   Pump();
 }
 
-}  // namespace plat
+}  // namespace sim

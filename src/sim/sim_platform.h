@@ -15,9 +15,9 @@
 #include "sim/sim_keyboard.h"
 #include "sim/sim_link.h"
 
-namespace plat {
+namespace sim {
 
-class SimPlatform : public Platform {
+class SimPlatform : public plat::Platform {
  public:
   SimPlatform();
   ~SimPlatform() override;
@@ -43,7 +43,7 @@ class SimPlatform : public Platform {
   int IdleCalls() const { return idleCalls_; }
 
   // The machine's log: every line written, and the facility it was opened with.
-  void OpenSystemLog(const std::string& ident, SyslogFacility facility) override {
+  void OpenSystemLog(const std::string& ident, plat::SyslogFacility facility) override {
     systemLogIdent_ = ident;
     systemLogFacility_ = facility;
   }
@@ -51,7 +51,7 @@ class SimPlatform : public Platform {
   std::string SystemLogPlace() const override { return "the simulated PC's log"; }
   const std::vector<std::string>& SystemLogLines() const { return systemLog_; }
   const std::string& SystemLogIdent() const { return systemLogIdent_; }
-  SyslogFacility SystemLogFacility() const { return systemLogFacility_; }
+  plat::SyslogFacility SystemLogFacility() const { return systemLogFacility_; }
 
  private:
   void Pump();
@@ -62,8 +62,8 @@ class SimPlatform : public Platform {
   int idleCalls_ = 0;
   std::vector<std::string> systemLog_;
   std::string systemLogIdent_;
-  SyslogFacility systemLogFacility_ = SyslogFacility::kUser;
+  plat::SyslogFacility systemLogFacility_ = plat::SyslogFacility::kUser;
   bool instantLockWaits_ = false;
 };
 
-}  // namespace plat
+}  // namespace sim

@@ -135,9 +135,9 @@ class DoorRun {
     pc_.screen().SetStreamSink(&lines_);
     pc_.simLink();  // the caller of the default drop file is on COM1
   }
-  plat::SimPlatform& pc() { return pc_; }
-  plat::SimLink& caller() { return pc_.simLink(); }
-  plat::SimKeyboard& keys() { return pc_.simKeyboard(); }
+  sim::SimPlatform& pc() { return pc_; }
+  sim::SimLink& caller() { return pc_.simLink(); }
+  sim::SimKeyboard& keys() { return pc_.simKeyboard(); }
   formats::ConfigRecord& config() { return config_; }
   Dorinfo& dorinfo() { return dorinfo_; }
   std::vector<std::string>& args() { return args_; }
@@ -195,14 +195,14 @@ class DoorRun {
     }
   }
 
-  std::string Screen() const { return ScreenText(const_cast<plat::SimPlatform&>(pc_).screen()); }
+  std::string Screen() const { return ScreenText(const_cast<sim::SimPlatform&>(pc_).screen()); }
   std::string Log() const { return FileBytes(Home("Brimlet.log")); }
   const std::string& Report() const { return report_; }
   // The local lines written before the screen was first cleared.
   const std::string& Lines() const { return lines_.Text(); }
 
  private:
-  plat::SimPlatform pc_;
+  sim::SimPlatform pc_;
   TempDir tmp_{"door1-test-"};
   std::string home_ = tmp_.Path();
   formats::ConfigRecord config_;

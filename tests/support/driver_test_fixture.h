@@ -14,7 +14,7 @@ class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override { DriverStartup(); }
 
-  plat::SimLink& link() { return pc.simLink(); }
+  sim::SimLink& link() { return pc.simLink(); }
   plat::Screen& screen() { return pc.screen(); }
   int64_t nowMs() { return pc.simClock().MonotonicMs(); }
 
@@ -44,5 +44,5 @@ class DriverTest : public ::testing::Test {
     return s;
   }
 
-  plat::SimPlatform pc;
+  sim::SimPlatform pc;
 };

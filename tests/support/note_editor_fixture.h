@@ -81,8 +81,8 @@ class NoteScenario : public ::testing::Test {
     return events;
   }
 
-  plat::SimPlatform pc_;
-  plat::SimLink* link_ = nullptr;
+  sim::SimPlatform pc_;
+  sim::SimLink* link_ = nullptr;
   TempDir tmp_{"brimlet-note-"};
   std::string dir_ = tmp_.Path();
 };

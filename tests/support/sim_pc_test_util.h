@@ -25,7 +25,7 @@ class SimPcTest : public ::testing::Test {
   }
 
   plat::Screen& screen() { return pc_.screen(); }
-  plat::SimKeyboard& keys() { return pc_.simKeyboard(); }
+  sim::SimKeyboard& keys() { return pc_.simKeyboard(); }
   void Ext(uint8_t scan) { keys().TypeExtended(scan); }
 
   // The characters of a row from a column, len wide.
@@ -38,7 +38,7 @@ class SimPcTest : public ::testing::Test {
     return true;
   }
 
-  plat::SimPlatform pc_;
+  sim::SimPlatform pc_;
 };
 
 // A test that also works in a temporary current directory of its own.

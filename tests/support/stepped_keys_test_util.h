@@ -19,7 +19,7 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
-class SteppedPc : public plat::SimPlatform {
+class SteppedPc : public sim::SimPlatform {
  public:
   void Steps(std::initializer_list<std::string> steps) { steps_.assign(steps); }
   bool StepsLeft() const { return !steps_.empty(); }
