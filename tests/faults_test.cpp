@@ -117,7 +117,7 @@ class FaultsTest : public ::testing::Test {
   ProcessResult RunDoorWithCaller(ProcessOptions o, const std::function<void(TcpCaller&)>& script) {
     TcpCaller caller;
     o.args.push_back(caller.LinkSpec());
-    o.timeoutSeconds = 60;
+    o.timeoutMs = 60000;
     std::future<ProcessResult> door = std::async(
         std::launch::async, [&] { return RunProcess(BuiltProgram("brimlet"), Door(o)); });
     script(caller);
@@ -213,7 +213,7 @@ TEST_F(FaultsTest, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
     if (c.program == "brimlet"s) o.args.push_back("/D:" + home_);
     // The door waits at its title screen for a local key that never comes: by then every
     // start-up line has been written.
-    o.timeoutSeconds = 4;
+    o.timeoutMs = 4000;
     RunProcess("/bin/sh", o);
     const std::string file = Read(c.file);
     EXPECT_EQ(file.find("Detected"), std::string::npos) << file;

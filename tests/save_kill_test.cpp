@@ -89,11 +89,11 @@ class DoorCall {
   ~DoorCall() {
     caller_.HangUp();
     int status = 0;
-    if (!ReapWithin(pid_, 20, status)) {
+    if (!ReapWithin(pid_, 20000, status)) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
     }
-    if (tracer_ > 0 && !ReapWithin(tracer_, 10, status)) {
+    if (tracer_ > 0 && !ReapWithin(tracer_, 10000, status)) {
       kill(tracer_, SIGKILL);
       waitpid(tracer_, &status, 0);
     }
@@ -407,7 +407,7 @@ TEST_F(SaveKillTest, ADoorStoppedInItsSaveHangsNoOtherNode) {
   waiting.Caller().HangUp();
   const auto hungUp = std::chrono::steady_clock::now();
   int status = 0;
-  ASSERT_TRUE(ReapWithin(waiting.Pid(), 10, status));
+  ASSERT_TRUE(ReapWithin(waiting.Pid(), 10000, status));
   EXPECT_LT(std::chrono::steady_clock::now() - hungUp, std::chrono::seconds(3));
 
   kill(stopped.Pid(), SIGCONT);

@@ -32,8 +32,8 @@ void WriteAll(int fd, const char* bytes, std::size_t len) {
   }
 }
 
-bool ReapWithin(pid_t pid, int seconds, int& status) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+bool ReapWithin(pid_t pid, int timeoutMs, int& status) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > until) return false;
     usleep(10000);

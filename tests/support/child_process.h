@@ -30,5 +30,5 @@ class ProgramLaunch {
 // Writes all the bytes to fd, stopping at the first write that fails (the program has gone).
 void WriteAll(int fd, const char* bytes, std::size_t len);
 
-// Waits up to seconds for the child to end; true, with its wait status, when it did.
-bool ReapWithin(pid_t pid, int seconds, int& status);
+// Waits up to timeoutMs for the child to end; true, with its wait status, when it did.
+bool ReapWithin(pid_t pid, int timeoutMs, int& status);

@@ -2,5 +2,5 @@
 // How long the end-to-end helpers wait for what should come: a screen text, the far end's bytes,
 // a program's end. Generous, because CI may run the suite on a loaded two-core machine, and it
 // costs time only when something is wrong.
-constexpr int kPatienceSeconds = 30;
-constexpr int kPatienceMs = kPatienceSeconds * 1000;
+// Every wait of the helpers is in milliseconds.
+constexpr int kPatienceMs = 30000;

@@ -16,7 +16,7 @@ struct ProcessOptions {
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored, so writes fail
   std::optional<uid_t> runAsUser;     // drop to this user (and its group id) before exec; a copy
                                       // of the program that the user can reach is run
-  int timeoutSeconds = kPatienceSeconds;
+  int timeoutMs = kPatienceMs;
 };
 
 struct ProcessResult {
