@@ -21,6 +21,10 @@
 #include "door/censor.h"
 #include "door/door_state.h"
 
+using driver::DisplayText;
+using driver::EmuAnsi;
+using driver::OpenLink;
+
 namespace {
 
 // A remote ANSI caller on a freshly started driver; what is sent to it is thrown away now and

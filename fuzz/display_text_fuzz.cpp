@@ -5,6 +5,8 @@
 
 #include "driver_session.h"
 
+using driver::DisplayText;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DriverSession s;
   // The input is cut into several texts at 0x00 0x00, as the door writes a screen in pieces;

@@ -17,7 +17,7 @@ struct DriverSession {
     // A wait that never ends is a fault: it shows as an uncaught exception, not a hang.
     pc.SetTimeLimitMs(24LL * 3600 * 1000);
     StartUnits();
-    OpenLink(1, remote ? 38400 : 0, 0, "Fuzz Caller", "Fuzz", 3600, EmuAnsi, 25);
+    driver::OpenLink(1, remote ? 38400 : 0, 0, "Fuzz Caller", "Fuzz", 3600, driver::EmuAnsi, 25);
   }
 };
 

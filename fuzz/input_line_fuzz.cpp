@@ -11,6 +11,10 @@
 
 #include "driver_session.h"
 
+using driver::DriverState;
+using driver::InputLine;
+using driver::kPreloadTextLen;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   DriverSession s;

@@ -12,6 +12,8 @@
 using formats::kNoteLineSlots;
 using formats::NoteRecord;
 
+using driver::Replicate;
+
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";

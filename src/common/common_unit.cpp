@@ -6,6 +6,8 @@
 
 using formats::ConfigRecord;
 
+using driver::SetText;
+
 std::string ProgramName;
 std::string ProgramVersion;
 std::string ProgramAuthor;

@@ -4,6 +4,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using driver::DriverStartup;
+
 void StartUnits() {
   plat::Pc();  // a clear error, before any unit starts, when there is no platform
   DriverStartup();

@@ -4,6 +4,8 @@
 #include "platform/link/link.h"
 #include "platform/platform.h"
 
+using driver::FossilPort;
+
 namespace {
 
 // FOSSIL port n is the drop file's port n + 1; port 0 has no modem at all.

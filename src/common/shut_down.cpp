@@ -1,5 +1,7 @@
 #include "common/common_unit.h"
 #include "driver/driver.h"
 
+using driver::DoorExit;
+
 // DoorExit ends the program with the driver's exit code; it never returns.
 void ShutDown() { DoorExit(); }

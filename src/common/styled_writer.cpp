@@ -5,6 +5,10 @@
 #include "common/char_classes.h"
 #include "driver/driver.h"
 
+using driver::DisplayText;
+using driver::SetTextAttr;
+using driver::SetTextFg;
+
 namespace {
 
 std::string WithoutClearScreen(std::string text) {

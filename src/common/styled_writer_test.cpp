@@ -12,6 +12,10 @@
 
 using formats::LineTypeSingle;
 
+using driver::DriverState;
+using driver::EmuAnsi;
+using driver::OpenLink;
+
 namespace {
 
 // A remote ANSI caller on COM1, with nothing sent yet.

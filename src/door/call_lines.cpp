@@ -4,6 +4,8 @@
 #include "driver/driver_state.h"
 #include "platform/platform.h"
 
+using driver::DriverState;
+
 namespace {
 
 struct Call {

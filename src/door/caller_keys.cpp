@@ -13,6 +13,13 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using driver::DriverState;
+using driver::GetKey;
+using driver::InactivityBells;
+using driver::InactivityExit;
+using driver::KeySequence;
+using driver::KeyUnchanged;
+
 namespace {
 
 constexpr int64_t kWarnBeforeMs = 60 * 1000;  // the bells come at the start of the last minute

@@ -5,6 +5,11 @@
 #include "support/door_test_util.h"
 #include "support/note_editor_fixture.h"
 
+using driver::DriverState;
+using driver::DriverStateRecord;
+using driver::LostCarrierExit;
+using driver::RemoteCharReady;
+
 namespace {
 
 using door_test::DoorRun;

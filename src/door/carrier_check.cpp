@@ -8,6 +8,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using driver::ModemPause;
+
 void CheckCarrier() {
   if (DoorState.PortNumber == 0) return;
   if (PortCarrier(DoorState.PortNumber)) return;

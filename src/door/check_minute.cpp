@@ -12,6 +12,11 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using driver::ClearScreen;
+using driver::DisplayText;
+using driver::PositionCursor;
+using driver::SetText;
+
 namespace {
 constexpr int kMinutesCol = 74, kBarRow = 25;
 }

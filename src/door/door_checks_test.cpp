@@ -16,6 +16,10 @@ using formats::DefaultConfigRecord;
 using formats::NewNoteRecord;
 using formats::NoteBytes;
 
+using driver::EmuAnsi;
+using driver::OpenLink;
+using driver::PositionCursor;
+
 namespace {
 
 using door_test::DoorRun;

@@ -34,6 +34,17 @@ using formats::ConfigRecord;
 using formats::kConfigRecordSize;
 using formats::kLockedUsersFileSize;
 
+using driver::DriverState;
+using driver::DriverStateRecord;
+using driver::kCallerLocationLen;
+using driver::kCallerNameLen;
+using driver::ModemPause;
+using driver::MtDesqview;
+using driver::MtOs2;
+using driver::MtWindows;
+using driver::OpenLink;
+using driver::SetText;
+
 namespace {
 
 constexpr int32_t kConfigSize = static_cast<int32_t>(kConfigRecordSize);

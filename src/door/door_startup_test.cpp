@@ -18,6 +18,9 @@
 #include "platform/dos/dos_file.h"
 #include "support/door_test_util.h"
 
+using driver::DriverState;
+using driver::EmuAnsi;
+
 namespace {
 
 using door_test::DoorRun;

@@ -10,6 +10,11 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using driver::ClearToEol;
+using driver::DriverState;
+using driver::InputLine;
+using driver::PositionCursor;
+
 namespace {
 
 // Puts a hook on the driver's idle passes for as long as it lives, also when the program ends

@@ -4,6 +4,8 @@
 
 #include "support/note_editor_fixture.h"
 
+using driver::PositionCursor;
+
 namespace {
 
 class InputFieldTest : public NoteScenario {};

@@ -24,6 +24,13 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using driver::ClearScreen;
+using driver::DisplayText;
+using driver::DrainOutput;
+using driver::ModemPause;
+using driver::PurgeInput;
+using driver::SetTextAttr;
+
 namespace {
 
 constexpr int kMaxEntries = 8;  // the eighth E of a call is refused

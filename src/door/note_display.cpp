@@ -18,6 +18,8 @@
 
 using formats::NoteRecord;
 
+using driver::DisplayText;
+
 namespace {
 
 void WriteIn(uint8_t colour, const std::string& text) {

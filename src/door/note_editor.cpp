@@ -18,6 +18,13 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using driver::ClearToEol;
+using driver::PositionCursor;
+using driver::PurgeInput;
+using driver::RefuseKey;
+using driver::SetTextBg;
+using driver::TwoDigits;
+
 namespace {
 
 constexpr char kEntryHeader[] =

@@ -11,6 +11,8 @@
 #include "platform/dos/errors.h"
 #include "support/note_editor_fixture.h"
 
+using driver::PositionCursor;
+
 namespace {
 
 class EditLineTest : public NoteScenario {

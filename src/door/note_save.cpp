@@ -26,6 +26,8 @@
 
 using formats::NoteRecord;
 
+using driver::ClearToEol;
+
 namespace {
 
 bool IsSysop() { return DoorState.SecurityLevel >= Config.SysopSecurity; }

@@ -6,6 +6,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using driver::ClearScreen;
+
 namespace {
 
 constexpr int kBarRow = 25, kBarWidth = 79;

@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using driver::DriverState;
+
 namespace {
 
 struct Watch {

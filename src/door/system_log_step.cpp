@@ -9,6 +9,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using driver::CallerCharsetText;
+
 void DoorSystemLog(StartupRun& run) {
   WriteCallStartLine(LinkName(run.caller->link), CallerCharsetText());
 }

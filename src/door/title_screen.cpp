@@ -10,6 +10,8 @@
 #include "door/status_bar.h"
 #include "driver/driver.h"
 
+using driver::DisplayText;
+
 namespace {
 
 // The logo, drawn with '#' for a full block, '_' for a lower half block and '^' for an upper

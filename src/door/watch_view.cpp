@@ -14,6 +14,14 @@
 #include "platform/watch_client.h"
 #include "platform/watch_protocol.h"
 
+using driver::DecimalText;
+using driver::DirectWrite;
+using driver::DrawStatusLine;
+using driver::DriverState;
+using driver::DriverStateRecord;
+using driver::PadRight;
+using driver::TwoDigits;
+
 const char* const kWatchKeysHelp =
     " F1 help  F2 status  F5 +5 min  F6 -5 min  F8 lock out  F9 hang up  F10 detach";
 

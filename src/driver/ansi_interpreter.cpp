@@ -6,6 +6,8 @@
 #include "driver/driver_internal.h"
 #include "driver/driver_state.h"
 
+namespace driver {
+
 namespace {
 
 constexpr char kEsc = 27;
@@ -155,3 +157,5 @@ void MoveConsoleCursor(int n, char direction) {
   con.GotoXY(static_cast<int>(std::clamp<int64_t>(x, 1, 80)),
              static_cast<int>(std::clamp<int64_t>(y, 1, 25)));
 }
+
+}  // namespace driver

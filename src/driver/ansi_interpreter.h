@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace driver {
+
 // The value of a sequence parameter: leading spaces, then decimal digits and nothing else;
 // anything else counts as 0. Values too large for 32 bits stop at 2147483647.
 int32_t AnsiNumber(std::string_view text);
@@ -17,3 +19,5 @@ void RenderAnsiLocally(std::string_view text);
 // 80 x 25 screen; another direction sets DriverError to ErrBadDirection. The driver's
 // MoveCursor and the sequences A to D both move it so.
 void MoveConsoleCursor(int n, char direction);
+
+}  // namespace driver

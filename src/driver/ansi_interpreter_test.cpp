@@ -4,6 +4,8 @@
 
 #include "support/driver_test_fixture.h"
 
+namespace driver {
+
 namespace {
 
 class AnsiInterpreterTest : public DriverTest {};
@@ -161,3 +163,5 @@ TEST_F(AnsiInterpreterTest, DisplayTextTakesAnyBytes) {
 }
 
 }  // namespace
+
+}  // namespace driver

@@ -5,6 +5,8 @@
 
 #include "platform/terminal/screen.h"
 
+namespace driver {
+
 namespace driver_internal {
 
 // The local console.
@@ -18,3 +20,5 @@ void CallShutdownHook();
 void LinkOpening();
 
 }  // namespace driver_internal
+
+}  // namespace driver

@@ -6,6 +6,8 @@
 #include "driver/system_detect.h"
 #include "platform/platform.h"
 
+namespace driver {
+
 namespace {
 
 // A monochrome adapter shows every status colour as black on light grey; a colour adapter keeps
@@ -59,3 +61,5 @@ void DriverReady() {
 // A count that never falls back: the calendar formula of the DOS days jumps back a day at the
 // leap-day midnight and whenever the clock is set, which would hand the caller free time.
 int32_t ClockSeconds() { return static_cast<int32_t>(plat::Pc().clock().MonotonicMs() / 1000); }
+
+}  // namespace driver

@@ -1,6 +1,8 @@
 #include "driver/system_detect.h"
 #include "support/driver_test_fixture.h"
 
+namespace driver {
+
 namespace {
 
 class DriverStartupTest : public DriverTest {};
@@ -154,3 +156,5 @@ TEST(TextRoutines, Table) {
 }
 
 }  // namespace
+
+}  // namespace driver

@@ -3,6 +3,8 @@
 #include "driver/driver_internal.h"
 #include "platform/platform.h"
 
+namespace driver {
+
 DriverStateRecord DriverState;
 
 char KeyUnchanged(char key) { return key; }
@@ -41,3 +43,5 @@ void LinkOpening() {
 }
 
 }  // namespace driver_internal
+
+}  // namespace driver

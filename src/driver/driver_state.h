@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace driver {
+
 enum Emulation : uint8_t { EmuPlain = 0, EmuAnsi = 1, EmuAvatar = 2 };
 enum MultitaskerKind : uint8_t { MtNone = 0, MtDesqview = 1, MtOs2 = 2, MtWindows = 3 };
 enum DriverErrorCode : uint8_t {
@@ -123,3 +125,5 @@ struct DriverStateRecord {
 };
 
 extern DriverStateRecord DriverState;
+
+}  // namespace driver

@@ -11,6 +11,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace driver {
+
 void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
               const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow) {
   DriverStateRecord& d = DriverState;
@@ -118,3 +120,5 @@ void LostCarrierExit() {
   con.WriteLn();
   DoorExit();
 }
+
+}  // namespace driver

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace driver {
+
 void OpenLink(int32_t port, int32_t rate, int32_t spareRate, const std::string& name1,
               const std::string& name2, int32_t timeLeft, uint8_t emulation, uint8_t statusRow);
 bool RemoteCharReady();
@@ -19,3 +21,5 @@ void PurgeInput();
 void DrainOutput();
 [[noreturn]] void DoorExit();
 [[noreturn]] void LostCarrierExit();
+
+}  // namespace driver

@@ -1,5 +1,7 @@
 #include "support/driver_test_fixture.h"
 
+namespace driver {
+
 namespace {
 
 class FossilLinkTest : public DriverTest {};
@@ -139,3 +141,5 @@ TEST_F(FossilLinkTest, DoorExitOnALineThatIsGoneDoesNotWait) {
 }
 
 }  // namespace
+
+}  // namespace driver

@@ -4,4 +4,8 @@
 // file's port number; both mean the same link.
 #include "platform/link/link.h"
 
+namespace driver {
+
 plat::Link& FossilPort(int port);
+
+}  // namespace driver

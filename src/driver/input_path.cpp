@@ -14,6 +14,8 @@
 #include "driver/text_routines.h"
 #include "platform/platform.h"
 
+namespace driver {
+
 namespace {
 
 constexpr char kBackspace = 8, kTab = 9, kEnter = 13, kCtrlX = 24, kCtrlY = 25;
@@ -241,3 +243,5 @@ void TimeLimitExit() {
   SendLine("\r\n* Daily time limit has been exceeded!", 1);
   DoorExit();
 }
+
+}  // namespace driver

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace driver {
+
 // The one taker of keys, from the local keyboard and from the caller: waits for a key and gives
 // it, supervising the caller's time on every pass and calling the program's OnKeyWait hook on
 // each pass that finds none. A remote ANSI key sequence (Esc [ A) comes as one key, 27.
@@ -18,3 +20,5 @@ std::string TimeLeftText();
 void InactivityBells();
 [[noreturn]] void InactivityExit();
 [[noreturn]] void TimeLimitExit();
+
+}  // namespace driver

@@ -1,5 +1,7 @@
 #include "support/driver_test_fixture.h"
 
+namespace driver {
+
 namespace {
 
 class InputPathTest : public DriverTest {};
@@ -246,3 +248,5 @@ TEST_F(InputPathTest, InputLineStopsWhenTheLineIsGone) {
 }
 
 }  // namespace
+
+}  // namespace driver

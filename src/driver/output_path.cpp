@@ -9,6 +9,8 @@
 #include "driver/fossil_port.h"
 #include "driver/text_routines.h"
 
+namespace driver {
+
 using driver_internal::Console;
 
 namespace {
@@ -173,3 +175,5 @@ void SetTextFg(uint8_t colour) {
 void SetTextBg(uint8_t colour) {
   SetTextAttr(static_cast<uint8_t>(colour * 16 + DriverState.RemoteFg));
 }
+
+}  // namespace driver

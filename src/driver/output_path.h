@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace driver {
+
 void SendRaw(const std::string& text);
 void SendLine(const std::string& text, int count);
 void SendRemote(const std::string& text, int count);
@@ -15,3 +17,5 @@ void PositionCursor(int x, int y);
 void SetTextAttr(uint8_t attr);
 void SetTextFg(uint8_t colour);
 void SetTextBg(uint8_t colour);
+
+}  // namespace driver

@@ -1,5 +1,7 @@
 #include "support/driver_test_fixture.h"
 
+namespace driver {
+
 namespace {
 
 class OutputPathTest : public DriverTest {};
@@ -170,3 +172,5 @@ TEST_F(OutputPathTest, MoveCursorClampsToTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace driver

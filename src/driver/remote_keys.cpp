@@ -6,6 +6,8 @@
 #include "driver/fossil_port.h"
 #include "platform/platform.h"
 
+namespace driver {
+
 namespace {
 
 constexpr uint8_t kEsc = 27;
@@ -96,3 +98,5 @@ char TakeRemoteKey() { return static_cast<char>(assembler.Take()); }
 const std::string& RemoteKeySequence() { return assembler.Sequence(); }
 
 void ResetRemoteKeys() { assembler = RemoteKeyAssembler(); }
+
+}  // namespace driver

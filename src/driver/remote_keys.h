@@ -12,6 +12,8 @@
 #include <deque>
 #include <string>
 
+namespace driver {
+
 // A terminal sends a sequence in one piece; a person cannot type Esc and "[" this fast.
 constexpr int kLoneEscMs = 100;
 // Bytes of a sequence kept; the rest of a longer one is taken with it but not kept.
@@ -55,3 +57,5 @@ char TakeRemoteKey();
 const std::string& RemoteKeySequence();
 // Forgets what was held (when the link opens).
 void ResetRemoteKeys();
+
+}  // namespace driver

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace driver {
+
 namespace {
 
 // The keys the bytes make, each as its code and, for a sequence, its bytes; "expire" lets the
@@ -56,3 +58,5 @@ TEST(RemoteKeys, SequencesAreOneKeyAndALoneEscStaysAnEsc) {
 }
 
 }  // namespace
+
+}  // namespace driver

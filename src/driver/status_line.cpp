@@ -6,6 +6,8 @@
 #include "driver/driver_state.h"
 #include "driver/text_routines.h"
 
+namespace driver {
+
 namespace {
 
 std::string Upper(std::string s) {
@@ -111,3 +113,5 @@ void DirectWrite(int column, int row, const std::string& text, uint8_t attr) {
     ++cell;
   }
 }
+
+}  // namespace driver

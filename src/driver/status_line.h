@@ -3,5 +3,9 @@
 #include <cstdint>
 #include <string>
 
+namespace driver {
+
 void DrawStatusLine();
 void DirectWrite(int column, int row, const std::string& text, uint8_t attr);
+
+}  // namespace driver

@@ -1,5 +1,7 @@
 #include "support/driver_test_fixture.h"
 
+namespace driver {
+
 namespace {
 
 class StatusLineTest : public DriverTest {};
@@ -149,3 +151,5 @@ TEST_F(StatusLineTest, DirectWriteGoesStraightIntoTextMemory) {
 }
 
 }  // namespace
+
+}  // namespace driver

@@ -4,6 +4,8 @@
 #include "driver/text_routines.h"
 #include "platform/platform.h"
 
+namespace driver {
+
 SystemAnswers MachineAnswers() {
   SystemAnswers a;
   a.dosMajor = plat::Pc().dos().VersionMajor();
@@ -31,3 +33,5 @@ void DetectSystem(const SystemAnswers& a) {
   SetText(DriverState.SystemVersion, version, kSystemVersionLen);
   DriverState.ShareLoaded = a.share;
 }
+
+}  // namespace driver

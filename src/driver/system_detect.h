@@ -3,6 +3,8 @@
 // gives to the start-up questions (DOS version, the DESQview, Windows and SHARE tests).
 #include <cstdint>
 
+namespace driver {
+
 struct SystemAnswers {
   int dosMajor = 0, dosMinor = 0;  // INT 21h 30h: AL, AH
   bool desqview = false;           // INT 21h 2B01h answered (AL not FFh)
@@ -15,3 +17,5 @@ struct SystemAnswers {
 SystemAnswers MachineAnswers();
 // Sets SystemVersion, Multitasker, DesqviewWindow and ShareLoaded from the answers.
 void DetectSystem(const SystemAnswers& answers);
+
+}  // namespace driver

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace driver {
+
 std::string DecimalText(int32_t n) { return std::to_string(n); }
 
 std::string TwoDigits(int32_t n) {
@@ -20,3 +22,5 @@ std::string Replicate(const std::string& text, int count) {
   for (int i = 0; i < count; ++i) s += text;
   return s;
 }
+
+}  // namespace driver

@@ -46,9 +46,9 @@ inline void StartRemoteCaller() {
 // Once the link is open: the caller's minutes stand still and the idle and last-minute
 // warnings count as given, so that no warning breaks into what a test or an input looks at.
 inline void HoldCallerTime() {
-  DriverState.CountTime = false;
-  DriverState.IdleWarned = true;
-  DriverState.MinuteWarned = true;
+  driver::DriverState.CountTime = false;
+  driver::DriverState.IdleWarned = true;
+  driver::DriverState.MinuteWarned = true;
 }
 
 // The drop-file fixtures as BBS packages write them.

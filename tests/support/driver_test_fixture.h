@@ -12,20 +12,21 @@
 
 class DriverTest : public ::testing::Test {
  protected:
-  void SetUp() override { DriverStartup(); }
+  void SetUp() override { driver::DriverStartup(); }
 
   sim::SimLink& link() { return pc.simLink(); }
   plat::Screen& screen() { return pc.screen(); }
   int64_t nowMs() { return pc.simClock().MonotonicMs(); }
 
   // Opens the driver for a remote ANSI caller at 2400 bit/s; what opening sent is forgotten.
-  void OpenRemote(uint8_t statusRow = 0, int32_t timeLeft = 3600, uint8_t emulation = EmuAnsi) {
+  void OpenRemote(uint8_t statusRow = 0, int32_t timeLeft = 3600,
+                  uint8_t emulation = driver::EmuAnsi) {
     link();
-    OpenLink(1, 2400, 2400, "John Smith", "John Smith", timeLeft, emulation, statusRow);
+    driver::OpenLink(1, 2400, 2400, "John Smith", "John Smith", timeLeft, emulation, statusRow);
     link().ClearSent();
   }
-  void OpenLocal(uint8_t statusRow = 0, uint8_t emulation = EmuAnsi) {
-    OpenLink(0, 0, 0, "John Smith", "John Smith", 3600, emulation, statusRow);
+  void OpenLocal(uint8_t statusRow = 0, uint8_t emulation = driver::EmuAnsi) {
+    driver::OpenLink(0, 0, 0, "John Smith", "John Smith", 3600, emulation, statusRow);
   }
 
   // Runs f, which must end the program, and returns the exit code (-1 when it returned).

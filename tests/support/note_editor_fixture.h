@@ -39,7 +39,7 @@ class NoteScenario : public ::testing::Test {
     DoorState.SysopName = Config.SysopName;
     DoorState.BbsName = Config.BbsName;
     DoorState.BulletinBase = "NEWS";
-    OpenLink(1, 38400, 38400, "John Doe", "John Doe", 60, EmuAnsi, 0);
+    driver::OpenLink(1, 38400, 38400, "John Doe", "John Doe", 60, driver::EmuAnsi, 0);
     door_test::HoldCallerTime();
     StartLog();
     link_->ClearSent();
