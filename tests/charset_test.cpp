@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kFarewell = "Thank You For Using";
 const std::string kLogoBlock = "\u2588";  // the title's logo is drawn in full blocks (DBh)
 
 DoorStart Via(const std::string& link, std::map<int, int> fds, const std::string& charset) {

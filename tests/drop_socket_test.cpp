@@ -9,14 +9,13 @@
 
 #include <filesystem>
 
+#include "support/call_script.h"
 #include "support/door_prompts.h"
 #include "support/door_session.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kFarewell = "Thank You For Using";
 
 // WWIV's DOOR32.SYS names the socket on line 2 (descriptor 9) and writes comm type 0.
 constexpr int kWwivSocket = 9;
@@ -85,9 +84,7 @@ TEST(DoorDropSocket, LogOffLeavesTheSocketToTheBoard) {
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, OnTheSocket(home, socket)));
   CallerChannel caller(socket.caller, socket.caller);
-  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  ASSERT_EQ(Walk(caller, kToTheMenu), "") << door.Err();
   caller.Send("L");
   ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
   caller.Send("Y");
@@ -134,11 +131,11 @@ TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
     bool pipeAtTheHandle;
     const char* link;
   };
-  for (const Case& c : {Case{"enigma/remote/door32.sys", false, ""},
-                        Case{"wwiv/remote/door32.sys", true, ""},
-                        Case{"enigma/remote-stdio-2026-09/DORINFO1.DEF", false, "stdio"},
-                        Case{"enigma/remote-stdio-2026-09/door32.sys", false, "stdio"},
-                        Case{"enigma/remote-stdio-2026-09/DOOR.SYS", false, "stdio"}}) {
+  for (const Case& c :
+       {Case{"enigma/remote/door32.sys", false, ""}, Case{"wwiv/remote/door32.sys", true, ""},
+        Case{"enigma/remote-stdio-2026-09/DORINFO1.DEF", false, "stdio"},
+        Case{"enigma/remote-stdio-2026-09/door32.sys", false, "stdio"},
+        Case{"enigma/remote-stdio-2026-09/DOOR.SYS", false, "stdio"}}) {
     SCOPED_TRACE(c.file);
     DoorHome home;
     int toDoor[2], fromDoor[2], other[2];
@@ -156,11 +153,7 @@ TEST(DoorDropSocket, WithoutASocketTheCallerIsOnStandardIo) {
     close(toDoor[0]);
     close(fromDoor[1]);
     CallerChannel caller(fromDoor[0], toDoor[1]);
-    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-    caller.Send("\r");
-    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
-    caller.Send("Q");
-    EXPECT_TRUE(caller.WaitFor(kFarewell));
+    ASSERT_EQ(Walk(caller, kInAndOut), "") << door.Err();
     EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
     for (int fd : {fromDoor[0], toDoor[1], other[0], other[1]}) close(fd);
   }

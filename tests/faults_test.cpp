@@ -22,6 +22,7 @@
 #include "formats/locked_user_record.h"
 #include "formats/note_record.h"
 #include "sim/sim_platform.h"
+#include "support/call_script.h"
 #include "support/file_text.h"
 #include "support/other_user.h"
 #include "support/process_runner.h"
@@ -129,15 +130,7 @@ class FaultsTest : public ::testing::Test {
 
   // The caller writes a one-line note and saves it without an alias.
   static bool WriteANote(TcpCaller& c) {
-    if (!c.WaitFor("To Continue")) return false;
-    c.Send("\r");
-    if (!c.WaitFor("Make A Selection")) return false;
-    c.Send("e");
-    if (!c.WaitFor("[01]->")) return false;
-    c.Send("A note on a bad day\r\r");
-    if (!c.WaitFor("Save (Y/n) Or (E)dit Line:")) return false;
-    c.Send("y");
-    if (!c.WaitFor("Would you like to pick an alias? (y/N) :")) return false;
+    if (!Walk(c, NoteUpToTheAlias("A note on a bad day")).empty()) return false;
     c.Send("n");
     return true;
   }
@@ -490,15 +483,7 @@ TEST_F(FaultsTest, ACallerWhoHangsUpWhileTheSaveWaitsForALockFreesTheNode) {
   ASSERT_GE(held, 0);
   std::chrono::steady_clock::time_point hungUp;
   ProcessResult r = RunDoorWithCaller({}, [&](TcpCaller& c) {
-    ASSERT_TRUE(c.WaitFor("To Continue"));
-    c.Send("\r");
-    ASSERT_TRUE(c.WaitFor("Make A Selection"));
-    c.Send("e");
-    ASSERT_TRUE(c.WaitFor("[01]->"));
-    c.Send("A note on a bad day\r\r");
-    ASSERT_TRUE(c.WaitFor("Save (Y/n) Or (E)dit Line:"));
-    c.Send("y");
-    ASSERT_TRUE(c.WaitFor("Would you like to pick an alias? (y/N) :"));
+    ASSERT_EQ(Walk(c, NoteUpToTheAlias("A note on a bad day")), "");
     struct flock fl {};
     fl.l_type = F_RDLCK;
     fl.l_whence = SEEK_SET;

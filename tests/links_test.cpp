@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/call_script.h"
 #include "support/door_prompts.h"
 #include "support/door_session.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kFarewell = "Thank You For Using";
 const std::string kOffers = "\xFF\xFB\x01\xFF\xFB\x03";
 
 // A door that misses a dropped line waits out the caller's minutes; one that notices is gone
@@ -121,9 +121,7 @@ TEST(DoorLinks, ConnectsToTheServerTheBbsOpened) {
     ASSERT_GE(fd, 0);
     CallerChannel caller(fd, fd);
 
-    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-    caller.Send("\r");
-    ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+    ASSERT_EQ(Walk(caller, kToTheMenu), "") << door.Err();
     caller.Send("L");
     ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
     int64_t start = Ms();
@@ -268,9 +266,7 @@ TEST(DoorLinks, LogOffOnStdioDropsTheDoorsEnds) {
   close(toDoor[0]);
   close(fromDoor[1]);
   CallerChannel caller(fromDoor[0], toDoor[1]);
-  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  ASSERT_EQ(Walk(caller, kToTheMenu), "") << door.Err();
   caller.Send("L");
   ASSERT_TRUE(caller.WaitFor("(Y/N) : "));
   int64_t start = Ms();
@@ -296,9 +292,7 @@ TEST(DoorLinks, AHungUpTerminalIsALostCarrier) {
   ASSERT_TRUE(door.Start(home, start));
   close(slave);
   CallerChannel caller(master, master);
-  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));  // the door waits for a choice now
+  ASSERT_EQ(Walk(caller, kToTheMenu), "") << door.Err();  // the door waits for a choice now
   int64_t start_ms = Ms();
   close(master);
   EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();

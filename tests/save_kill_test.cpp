@@ -30,6 +30,7 @@
 
 #include "formats/config_record.h"
 #include "formats/note_record.h"
+#include "support/call_script.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/process_runner.h"
@@ -107,10 +108,7 @@ class DoorCall {
   // The caller writes a note of this line and answers up to the alias question.
   bool ToTheLastKey(const std::string& line) {
     TcpCaller& c = caller_;
-    return c.WaitFor("To Continue") && (c.Send("\r"), true) && c.WaitFor("Make A Selection") &&
-           (c.Send("e"), true) && c.WaitFor("[01]->") && (c.Send(line + "\r\r"), true) &&
-           c.WaitFor("Save (Y/n) Or (E)dit Line:") && (c.Send("y"), true) &&
-           c.WaitFor("Would you like to pick an alias? (y/N) :");
+    return Walk(c, NoteUpToTheAlias(line)).empty();
   }
 
   // strace attached to the door, its calls counted from now; true once it holds the door.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "support/call_script.h"
 #include "support/door_prompts.h"
 #include "support/door_session.h"
 #include "support/other_user.h"
@@ -205,9 +206,7 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   ASSERT_TRUE(again.Start(call.home, start));
   pair.HandedOver();
   CallerChannel caller(pair.caller, pair.caller);
-  ASSERT_TRUE(caller.WaitFor(kTitlePrompt));
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor(kMenuPrompt));
+  ASSERT_EQ(Walk(caller, kToTheMenu), "");
   EXPECT_EQ(caller.Plain().find("Enter A New Message"), std::string::npos);
   caller.Send("Q");
   EXPECT_EQ(again.Wait(kPatienceMs), 0);

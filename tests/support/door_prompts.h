@@ -11,3 +11,4 @@ inline const std::string kFirstLinePrompt = "[01]-> ";
 inline const std::string kLinePrompt = "]-> ";  // any line of the note editor
 inline const std::string kSavePrompt = "Save (Y/n) Or (E)dit Line: ";
 inline const std::string kAliasPrompt = "Would you like to pick an alias? (y/N) : ";
+inline const std::string kFarewell = "Thank You For Using";
