@@ -6,6 +6,9 @@
 #include "platform/command_line.h"
 #include "platform/program_run.h"
 
+using common::InitCommonUnit;
+using common::StartUnits;
+
 int main(int argc, char** argv) {
   InitCommonUnit();  // the identity, for --help and --version before the PC is made
   plat::CommandLine line;

@@ -12,6 +12,8 @@
 #include "platform/link/link_spec.h"
 #include "platform/program_run.h"
 
+using common::InitCommonUnit;
+
 int main(int argc, char** argv) {
   InitCommonUnit();  // the identity, for --help and --version before the PC is made
   plat::CommandLine line;

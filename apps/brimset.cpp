@@ -13,6 +13,9 @@
 #include "platform/command_line.h"
 #include "platform/program_run.h"
 
+using common::InitCommonUnit;
+using common::StartUnits;
+
 namespace {
 
 void RunCommand(const BrimSetRequest& request) {

@@ -20,6 +20,9 @@
 #include "driver/driver.h"
 #include "sim/sim_platform.h"
 
+using common::Config;
+using common::StartUnits;
+
 namespace bench {
 
 namespace {

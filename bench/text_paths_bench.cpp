@@ -25,6 +25,12 @@ using driver::DisplayText;
 using driver::EmuAnsi;
 using driver::OpenLink;
 
+using common::Config;
+using common::ConvertPipeCodes;
+using common::InitCommonUnit;
+using common::StartUnits;
+using common::WriteStyled;
+
 namespace {
 
 // A remote ANSI caller on a freshly started driver; what is sent to it is thrown away now and

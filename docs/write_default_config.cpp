@@ -9,6 +9,11 @@
 using formats::ConfigBytes;
 using formats::DefaultConfigRecord;
 
+using common::InitCommonUnit;
+using common::ProgramAuthor;
+using common::ProgramName;
+using common::ProgramVersion;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: write_default_config FILE\n", stderr);

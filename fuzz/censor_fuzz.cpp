@@ -12,6 +12,8 @@
 #include "door/door_state.h"
 #include "scratch_dir.h"
 
+using common::Config;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   ScratchDir& dir = ScratchDir::Get();

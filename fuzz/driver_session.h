@@ -16,7 +16,7 @@ struct DriverSession {
   explicit DriverSession(bool remote = true) {
     // A wait that never ends is a fault: it shows as an uncaught exception, not a hang.
     pc.SetTimeLimitMs(24LL * 3600 * 1000);
-    StartUnits();
+    common::StartUnits();
     driver::OpenLink(1, remote ? 38400 : 0, 0, "Fuzz Caller", "Fuzz", 3600, driver::EmuAnsi, 25);
   }
 };

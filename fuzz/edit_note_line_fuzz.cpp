@@ -13,6 +13,8 @@
 #include "door/note_editor.h"
 #include "door_session.h"
 
+using common::Config;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   DoorSession s;

@@ -5,6 +5,9 @@
 #include "common/config.h"
 #include "common/pipe_codes.h"
 
+using common::Config;
+using common::ConvertPipeCodes;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   Config.PipeCodes = data[0] & 1;

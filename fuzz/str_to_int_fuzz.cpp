@@ -5,6 +5,9 @@
 
 #include "common/string_utils.h"
 
+using common::IntToStr;
+using common::StrToInt;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   (void)StrToInt(text);

@@ -4,6 +4,8 @@
 
 #include "common/pipe_codes.h"
 
+using common::StripCtrlKX;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string out = StripCtrlKX(text);

@@ -20,6 +20,11 @@
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
 
+using common::Config;
+using common::FileExists;
+using common::SetBlink;
+using common::WriteStyledLocal;
+
 namespace {
 
 constexpr uint8_t kItemAttr = 15;

@@ -23,6 +23,10 @@ using formats::NewNoteRecord;
 using formats::NoteBytes;
 using formats::NoteRecord;
 
+using common::ProgramAuthor;
+using common::ProgramName;
+using common::ProgramVersion;
+
 namespace {
 
 std::string X(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }

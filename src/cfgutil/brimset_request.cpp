@@ -4,6 +4,9 @@
 
 #include "common/common_unit.h"
 
+using common::ProgramName;
+using common::ProgramVersion;
+
 namespace {
 
 struct ModeOption {

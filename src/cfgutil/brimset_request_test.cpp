@@ -4,6 +4,8 @@
 
 #include "common/common_unit.h"
 
+using common::InitCommonUnit;
+
 namespace {
 
 using Mode = BrimSetRequest::Mode;

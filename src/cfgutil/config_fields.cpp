@@ -13,6 +13,9 @@ using formats::ConfigRecord;
 using formats::LineTypeDouble;
 using formats::LineTypeSingle;
 
+using common::IntToStr;
+using common::UpperCase;
+
 const std::array<ColourEntry, kColourEntries> kColourEntryTable{{
     {"Lines (Dark)", &ConfigRecord::ColorLinesDark},
     {"Lines (Light)", &ConfigRecord::ColorLinesLight},

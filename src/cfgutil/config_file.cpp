@@ -20,6 +20,19 @@ using formats::DefaultConfigRecord;
 using formats::kConfigRecordSize;
 using formats::kNoteRecordSize;
 
+using common::Config;
+using common::FileExists;
+using common::FileSizeOf;
+using common::FileUse;
+using common::FinishUnfinishedSave;
+using common::ProgramAuthor;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::RecordFileOf;
+using common::UpperCase;
+using common::WriteRecord;
+using common::WriteStyledLocal;
+
 namespace {
 
 // A refusal on the plain screen: an empty line, then each line, then the end with exit code 0.

@@ -12,6 +12,8 @@ using formats::ConfigRecord;
 using formats::LineTypeDouble;
 using formats::LineTypeSingle;
 
+using common::UpperCase;
+
 namespace {
 
 enum class Kind {

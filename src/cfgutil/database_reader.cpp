@@ -19,6 +19,12 @@
 using formats::kNoteLineSlots;
 using formats::NoteRecord;
 
+using common::ReadRecord;
+using common::RecordFile;
+using common::RecordFileOf;
+using common::UpperCase;
+using common::WriteStyledLocal;
+
 namespace {
 
 constexpr uint8_t kEsc = 27;

@@ -15,6 +15,8 @@ using formats::NewNoteRecord;
 using formats::NoteBytes;
 using formats::NoteRecord;
 
+using common::Config;
+
 namespace {
 
 const std::string kRule(78, '\xC4');

@@ -16,6 +16,14 @@
 using formats::kLockedUserSlots;
 using formats::LockedUserRecord;
 
+using common::CreateLockedUsersFile;
+using common::LockedSlots;
+using common::ReadLockedSlots;
+using common::ReadRecord;
+using common::RecordFile;
+using common::RecordFileOf;
+using common::StoreLockedSlot;
+
 namespace {
 
 constexpr const char* kLockedUsersFile = "NoNote.cfg";

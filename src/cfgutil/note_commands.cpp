@@ -20,6 +20,13 @@ using formats::kNoteLineSlots;
 using formats::kNoteRecordSize;
 using formats::NoteRecord;
 
+using common::Config;
+using common::FinishUnfinishedSave;
+using common::ReadRecord;
+using common::RecordFile;
+using common::RecordFileOf;
+using common::UpperCase;
+
 namespace {
 
 // The home's configuration in `Config`, where the units that publish the bulletins read it, and

@@ -16,6 +16,14 @@ using formats::kNoteRecordSize;
 using formats::NoteBytes;
 using formats::NoteRecord;
 
+using common::BulletinBaseOf;
+using common::BulletinRepublication;
+using common::Config;
+using common::FileExists;
+using common::LockedNoteDatabase;
+using common::RecordFileOf;
+using common::SaveJournal;
+
 NoteRemoval RemoveStoredNote(int64_t n, const std::optional<NoteBytes>& shown) {
   const std::string path = SetupDatabasePath();
   // Taking the lock would make a missing database; removing a note never should.

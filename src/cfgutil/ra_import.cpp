@@ -8,6 +8,10 @@
 
 using formats::ConfigRecord;
 
+using common::FileExists;
+using common::FileSizeOf;
+using common::FileUse;
+
 namespace {
 
 constexpr std::size_t kKept = 60;

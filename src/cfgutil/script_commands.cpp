@@ -17,6 +17,12 @@ using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::kConfigRecordSize;
 
+using common::ProgramName;
+using common::ProgramVersion;
+using common::ReadRecord;
+using common::RecordFile;
+using common::RecordFileOf;
+
 namespace {
 
 // The configuration of the home, or none when the home has no Brimlet.Cfg yet.

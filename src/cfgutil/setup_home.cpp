@@ -4,6 +4,9 @@
 #include "common/home_dir.h"
 #include "platform/platform.h"
 
+using common::Config;
+using common::HomeDirFrom;
+
 namespace {
 
 std::string home;

@@ -11,6 +11,13 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using common::DrawLight;
+using common::ProgramAuthor;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::SetBlink;
+using common::WriteStyledLocal;
+
 namespace {
 
 plat::Screen& Scr() { return plat::Pc().screen(); }

@@ -7,6 +7,8 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+using common::WriteStyledLocal;
+
 namespace {
 
 struct ToolkitState {

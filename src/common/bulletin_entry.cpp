@@ -9,6 +9,8 @@
 #include "common/rules.h"
 #include "driver/driver.h"
 
+namespace common {
+
 using formats::kNoteLineSlots;
 using formats::NoteRecord;
 
@@ -130,3 +132,5 @@ BulletinEntry StoredNoteEntry(const NoteRecord& note) {
   }
   return entry;
 }
+
+}  // namespace common

@@ -21,6 +21,8 @@
 
 #include "formats/note_record.h"
 
+namespace common {
+
 struct BulletinEntry {
   std::string Name;          // the alias, or the author's name
   std::string Verb, Adverb;  // the pair in use
@@ -45,3 +47,5 @@ BulletinText ComposeBulletin(const BulletinEntry& entry, bool filesAreNew);
 // for the plain file without the colour sequences of pipe codes. What a record does not keep
 // (a sysop's no-abort answer and reading pause) is the default: abortable, no pause.
 BulletinEntry StoredNoteEntry(const formats::NoteRecord& note);
+
+}  // namespace common

@@ -7,6 +7,8 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+namespace common {
+
 using formats::NoteRecord;
 
 PublishedBulletins ComposePublishedBulletins(const std::vector<NoteRecord>& notes, int mode) {
@@ -50,3 +52,5 @@ void PublishBulletins(LockedNoteDatabase& database, const std::string& bulletinB
   WriteBulletinsFrom(database, republication.paths, mode);
   journal.Done();
 }
+
+}  // namespace common

@@ -9,6 +9,8 @@
 #include "common/save_journal.h"
 #include "formats/note_record.h"
 
+namespace common {
+
 class LockedNoteDatabase;
 
 constexpr int kBulletinSingle = 1;  // BulletinMode: the bulletins hold the newest note
@@ -41,3 +43,5 @@ void WriteBulletinsFrom(LockedNoteDatabase& database, const std::vector<std::str
 // cut short is finished by the next holder of the lock. Throws RunError as above; what was
 // published stays, and agrees with the database once the journal is mended.
 void PublishBulletins(LockedNoteDatabase& database, const std::string& bulletinBase, int mode);
+
+}  // namespace common

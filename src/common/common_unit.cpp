@@ -4,6 +4,8 @@
 #include "driver/driver_state.h"
 #include "platform/dos/dos_file.h"
 
+namespace common {
+
 using formats::ConfigRecord;
 
 using driver::SetText;
@@ -20,3 +22,5 @@ void InitCommonUnit() {
   SetText(ProgramName, "Brimlet", kProgramNameLen);
   Config = ConfigRecord{};
 }
+
+}  // namespace common

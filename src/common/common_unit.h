@@ -3,6 +3,8 @@
 // start-up, and the orderly end of a program.
 #include <string>
 
+namespace common {
+
 // Set once by InitCommonUnit and only read afterwards.
 extern std::string ProgramName;     // at most 11 characters: "Brimlet"
 extern std::string ProgramVersion;  // at most 60 characters: "0.60"
@@ -16,3 +18,5 @@ void InitCommonUnit();
 
 // Ends the program through the driver's DoorExit, with the driver's exit code.
 [[noreturn]] void ShutDown();
+
+}  // namespace common

@@ -3,4 +3,8 @@
 // (or, in BrimSet, being edited before it is saved). InitCommonUnit empties it.
 #include "formats/config_record.h"
 
+namespace common {
+
 extern formats::ConfigRecord Config;
+
+}  // namespace common

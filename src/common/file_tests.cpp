@@ -6,6 +6,8 @@
 #include "platform/dos/dos_file.h"
 #include "platform/platform.h"
 
+namespace common {
+
 bool FileExists(const std::string& path) { return plat::Pc().dos().FileExists(path); }
 
 int32_t FileSizeOf(const std::string& path, FileUse use) {
@@ -20,3 +22,5 @@ int32_t FileSizeOf(const std::string& path, FileUse use) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(size > kMax ? kMax : size);
 }
+
+}  // namespace common

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace common {
+
 // True when exactly this path names an existing file: no search path, and a name with
 // wildcard characters never matches; a directory is not a file.
 bool FileExists(const std::string& path);
@@ -16,3 +18,5 @@ enum class FileUse { kReadWrite, kReadOnly };
 // The size of the file in bytes, or -1 when FileExists is false. Every DOS error while opening
 // or sizing it ends the program with the run-time error.
 int32_t FileSizeOf(const std::string& path, FileUse use = FileUse::kReadWrite);
+
+}  // namespace common

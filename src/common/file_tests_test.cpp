@@ -15,6 +15,8 @@
 #include "support/other_user.h"
 #include "support/temp_dir.h"
 
+namespace common {
+
 namespace {
 
 class FileTests : public ::testing::Test {
@@ -81,3 +83,5 @@ TEST_F(FileTests, AReadOnlyFileStopsTheProgramUnlessItIsOnlyRead) {
 }
 
 }  // namespace
+
+}  // namespace common

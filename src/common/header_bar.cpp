@@ -2,6 +2,8 @@
 
 #include "common/common_unit.h"
 
+namespace common {
+
 const char* const kHeaderCredit = "A Note For Every Caller";
 
 namespace {
@@ -20,3 +22,5 @@ std::string HeaderBarText(const std::string& headerText) {
     bar += std::string(kBarWidth - bar.size() - credit.size(), ' ');
   return bar + credit;
 }
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include "common/string_utils.h"
 
+namespace common {
+
 std::string WithSeparator(const std::string& path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
   return path + (path.find('\\') != std::string::npos ? "\\" : "/");
@@ -13,3 +15,5 @@ std::string HomeDirFrom(const std::optional<std::string>& quvel) {
   // another directory.
   return UpperCase(WithSeparator(*quvel));
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace common {
+
 // path with a separator at its end: unchanged when its last character is "\" or "/";
 // otherwise "\" when it holds a "\" anywhere, else "/". An empty path gives "/".
 std::string WithSeparator(const std::string& path);
@@ -13,3 +15,5 @@ std::string WithSeparator(const std::string& path);
 // The home directory from the value of QUVEL: empty when unset or empty; otherwise the whole
 // value, upper-cased, ending in a separator.
 std::string HomeDirFrom(const std::optional<std::string>& quvel);
+
+}  // namespace common

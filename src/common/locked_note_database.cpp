@@ -8,6 +8,8 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+namespace common {
+
 using formats::kNoteRecordSize;
 using formats::NewNoteRecord;
 using formats::NoteBytes;
@@ -82,3 +84,5 @@ void LockedNoteDatabase::Append(const NoteRecord& note) {
   file_.Sync();
   if (created_) plat::SyncDirectoryOf(plat::Pc().dos().Resolve(path_), path_);
 }
+
+}  // namespace common

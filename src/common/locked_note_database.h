@@ -14,6 +14,8 @@
 #include "formats/note_record.h"
 #include "platform/dos/dos_file.h"
 
+namespace common {
+
 // The bytes a note is stored as: the record with its banner and end-of-text byte set.
 formats::NoteBytes StoredNoteBytes(const formats::NoteRecord& note);
 
@@ -51,3 +53,5 @@ class LockedNoteDatabase {
   int64_t appendedAt_ = -1;  // the size before the note
   bool kept_ = false;
 };
+
+}  // namespace common

@@ -6,6 +6,8 @@
 #include "common/common_unit.h"
 #include "common/string_utils.h"
 
+namespace common {
+
 using formats::kLockedUserRecordSize;
 using formats::kLockedUsersFileSize;
 using formats::kLockedUserSlots;
@@ -71,3 +73,5 @@ int LockOutCaller(const std::string& path, const std::string& name) {
   }
   return 0;
 }
+
+}  // namespace common

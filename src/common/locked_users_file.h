@@ -9,6 +9,8 @@
 #include "common/record_file.h"
 #include "formats/locked_user_record.h"
 
+namespace common {
+
 using LockedSlots = std::array<formats::LockedUserRecord, formats::kLockedUserSlots>;
 
 // Makes the file with its 23 empty slots when it does not exist.
@@ -22,3 +24,5 @@ void StoreLockedSlot(RecordFile& file, const LockedSlots& slots, int k);
 // path (made when missing), unless a slot names the caller already (the case of the letters a
 // to z aside). Returns the slot that names the caller, or 0 when all 23 are taken.
 int LockOutCaller(const std::string& path, const std::string& name);
+
+}  // namespace common

@@ -11,6 +11,8 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+namespace common {
+
 using formats::kLockedUserRecordSize;
 using formats::kLockedUsersFileSize;
 using formats::NewLockedUsersFile;
@@ -61,3 +63,5 @@ TEST(LockOutCaller, TheNameGoesIntoTheFirstFreeSlotOnce) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include "common/config.h"
 
+namespace common {
+
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -56,3 +58,5 @@ std::string StripCtrlKX(std::string text) {
     from = at >= 1 ? at - 1 : 0;
   }
 }
+
+}  // namespace common

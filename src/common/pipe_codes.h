@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace common {
+
 // The sequence of foreground colour 1-15 ("\x1b[0;34m" for 1); empty for 0 and above 15.
 // Every one starts with attribute 0 or 1 and so resets the background as well.
 std::string AnsiForeground(int colour);
@@ -17,3 +19,5 @@ std::string ConvertPipeCodes(std::string text, bool toAnsi);
 
 // Takes out every Ctrl-K followed by "X" or "x", including pairs the removal itself forms.
 std::string StripCtrlKX(std::string text);
+
+}  // namespace common

@@ -4,6 +4,8 @@
 
 #include "common/config.h"
 
+namespace common {
+
 using formats::ConfigRecord;
 
 namespace {
@@ -76,3 +78,5 @@ TEST(StripCtrlKX, RemovesEveryPairInEitherCase) {
 }
 
 }  // namespace
+
+}  // namespace common

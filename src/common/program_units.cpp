@@ -4,6 +4,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace common {
+
 using driver::DriverStartup;
 
 void StartUnits() {
@@ -11,3 +13,5 @@ void StartUnits() {
   DriverStartup();
   InitCommonUnit();
 }
+
+}  // namespace common

@@ -8,6 +8,8 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+namespace common {
+
 using plat::DosFile;
 
 namespace {
@@ -101,3 +103,5 @@ void RecordFile::Replace(const void* data, std::size_t size) {
   replacement.Commit();
   replacement.Keep();
 }
+
+}  // namespace common

@@ -18,6 +18,8 @@ namespace plat {
 class DosFile;
 }
 
+namespace common {
+
 class RecordFile {
  public:
   RecordFile(std::string dosPath, std::size_t recordSize)
@@ -95,3 +97,5 @@ void WriteRecord(RecordFile& file, int64_t n, const Record& record) {
   auto bytes = record.ToBytes();
   file.Write(n, bytes.data());
 }
+
+}  // namespace common

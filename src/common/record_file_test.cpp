@@ -17,6 +17,8 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+namespace common {
+
 using formats::LockedUserRecord;
 using formats::NewLockedUsersFile;
 
@@ -137,3 +139,5 @@ TEST_F(RecordFileTest, FailedWritesLeaveTheOldContents) {
 }
 
 }  // namespace
+
+}  // namespace common

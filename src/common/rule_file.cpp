@@ -2,6 +2,8 @@
 #include "common/rule_shades.h"
 #include "common/rules.h"
 
+namespace common {
+
 void WriteRuleToFile(std::string& ansi, int count) {
   int current = Config.ColorLinesDark;
   ansi += AnsiForeground(current);
@@ -17,3 +19,5 @@ void WriteRuleToFile(std::string& ansi, int count) {
     ansi += ch;
   }
 }
+
+}  // namespace common

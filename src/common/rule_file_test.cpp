@@ -6,6 +6,8 @@
 #include "common/pipe_codes.h"
 #include "sim/sim_platform.h"
 
+namespace common {
+
 using formats::ConfigRecord;
 using formats::LineTypeDouble;
 
@@ -69,3 +71,5 @@ TEST(WriteRuleToFile, ChangesTheShadeOnlyWhereItChanges) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -3,6 +3,8 @@
 #include "common/rule_shades.h"
 #include "common/styled_writer.h"
 
+namespace common {
+
 void WriteRule(int count) {
   SetColour(Config.ColorLinesDark);
   const std::string ch(1, RuleChar());
@@ -12,3 +14,5 @@ void WriteRule(int count) {
     PutText(ch);
   }
 }
+
+}  // namespace common

@@ -11,6 +11,8 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+namespace common {
+
 using formats::kNoteRecordSize;
 using formats::NoteBytes;
 using formats::NoteRecord;
@@ -284,3 +286,5 @@ void FinishUnfinishedSave(const std::string& databasePath) {
   // Mends under the lock; a database made only to be locked goes again.
   LockedNoteDatabase database(databasePath);
 }
+
+}  // namespace common

@@ -55,6 +55,8 @@
 
 #include "formats/note_record.h"
 
+namespace common {
+
 class LockedNoteDatabase;
 
 // One bulletin file of a save.
@@ -101,3 +103,5 @@ bool FinishUnfinishedSave(LockedNoteDatabase& database);
 // At a program's start: when a journal is there, takes the database's lock and mends what it
 // describes. Cheap when there is none (one lookup).
 void FinishUnfinishedSave(const std::string& databasePath);
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include "platform/link/link.h"
 #include "platform/platform.h"
 
+namespace common {
+
 using driver::FossilPort;
 
 namespace {
@@ -58,3 +60,5 @@ bool HangUpModem(int port) {
   }
   return !PortCarrier(port);
 }
+
+}  // namespace common

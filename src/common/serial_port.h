@@ -3,6 +3,8 @@
 // drop file numbers them: 1 is COM1; 0 is a caller at the local keyboard, with no modem.
 #include <string>
 
+namespace common {
+
 bool PortCharReady(int port);  // a received character is waiting (port 0: never)
 bool PortCarrier(int port);    // the modem reports carrier (port 0: always)
 void PortPurgeOutput(int port);
@@ -18,3 +20,5 @@ void PortSetDtr(int port, bool raised);
 // Lowers DTR for 600 ms, then, while the carrier stays, up to three times "+++" and "ATH0".
 // True when the carrier is gone.
 bool HangUpModem(int port);
+
+}  // namespace common

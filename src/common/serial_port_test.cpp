@@ -4,6 +4,8 @@
 
 #include "sim/sim_platform.h"
 
+namespace common {
+
 namespace {
 
 using Modem = sim::SimLink::Modem;
@@ -101,3 +103,5 @@ TEST(SerialPort, HangUpModemTriesDtrThenTheCommands) {
 }
 
 }  // namespace
+
+}  // namespace common

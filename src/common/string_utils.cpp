@@ -1,5 +1,7 @@
 #include "common/string_utils.h"
 
+namespace common {
+
 namespace {
 
 constexpr std::size_t kMaxText = 255;
@@ -62,3 +64,5 @@ std::string LowerCase(std::string text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
+
+}  // namespace common

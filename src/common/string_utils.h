@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace common {
+
 // The text preceded by 40 - length/2 blanks, when that is at least one; cut at 255 characters.
 std::string CentreText(const std::string& text);
 
@@ -20,3 +22,5 @@ std::string IntToStr(uint16_t value);
 // Only the 26 ASCII letters change; every other character stays as it is.
 std::string UpperCase(std::string text);
 std::string LowerCase(std::string text);
+
+}  // namespace common

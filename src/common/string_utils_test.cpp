@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace common {
+
 namespace {
 
 TEST(StrToInt, ReadsEveryForm) {
@@ -75,3 +77,5 @@ TEST(CaseConversion, ChangesOnlyTheAsciiLetters) {
 }
 
 }  // namespace
+
+}  // namespace common

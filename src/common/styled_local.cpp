@@ -2,6 +2,8 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+namespace common {
+
 void WriteStyledLocal(const std::string& text) {
   plat::Screen& screen = plat::Pc().screen();
   int current = -1;
@@ -14,3 +16,5 @@ void WriteStyledLocal(const std::string& text) {
     screen.Write(static_cast<uint8_t>(ch));
   }
 }
+
+}  // namespace common

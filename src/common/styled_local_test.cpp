@@ -3,6 +3,8 @@
 #include "common/styled_writer.h"
 #include "sim/sim_platform.h"
 
+namespace common {
+
 namespace {
 
 TEST(WriteStyledLocal, ColoursByClassAndKeepsTheBackground) {
@@ -28,3 +30,5 @@ TEST(WriteStyledLocal, ColoursByClassAndKeepsTheBackground) {
 }
 
 }  // namespace
+
+}  // namespace common

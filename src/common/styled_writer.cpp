@@ -5,6 +5,8 @@
 #include "common/char_classes.h"
 #include "driver/driver.h"
 
+namespace common {
+
 using driver::DisplayText;
 using driver::SetTextAttr;
 using driver::SetTextFg;
@@ -45,3 +47,5 @@ void WriteStyled(const std::string& text, int maxLen) {
   }
   if (n > runFrom) PutText(text.substr(runFrom, n - runFrom));
 }
+
+}  // namespace common

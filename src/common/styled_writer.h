@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace common {
+
 void PutText(const std::string& text);  // DisplayText with no line end
 void PutLine(const std::string& text);  // DisplayText with one line end
 void SetColour(uint8_t attr);           // the attribute, unchanged, to SetTextAttr
@@ -21,3 +23,5 @@ void WriteStyled(const std::string& text, int maxLen);
 // The same colouring, on the local screen only (never to the caller), over the whole text;
 // only the foreground changes. No line end follows.
 void WriteStyledLocal(const std::string& text);
+
+}  // namespace common

@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "sim/sim_platform.h"
 
+namespace common {
+
 using formats::LineTypeSingle;
 
 using driver::DriverState;
@@ -97,3 +99,5 @@ TEST_F(CallerTest, ShutDownEndsWithTheDriversExitCode) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -3,6 +3,8 @@
 #include "common/string_utils.h"
 #include "platform/platform.h"
 
+namespace common {
+
 namespace {
 
 std::string PadTwo(std::string digits) { return digits.size() == 1 ? "0" + digits : digits; }
@@ -34,3 +36,5 @@ std::string DateString() {
   return PadTwo(IntToStr(static_cast<uint16_t>(now.month))) + "-" +
          PadTwo(IntToStr(static_cast<uint16_t>(now.day))) + "-" + shortYear;
 }
+
+}  // namespace common

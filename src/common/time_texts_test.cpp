@@ -4,6 +4,8 @@
 
 #include "sim/sim_platform.h"
 
+namespace common {
+
 namespace {
 
 TEST(TimeTexts, FormatTheTimeOfDay) {
@@ -42,3 +44,5 @@ TEST(TimeTexts, FormatTheDate) {
 }
 
 }  // namespace
+
+}  // namespace common

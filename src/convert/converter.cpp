@@ -20,6 +20,15 @@ using formats::kConfigRecordSize;
 using formats::kLegacyConfigRecordSize;
 using formats::LegacyConfigRecord;
 
+using common::FileExists;
+using common::ProgramAuthor;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::ReadRecord;
+using common::RecordFile;
+using common::RecordFileOf;
+using common::WriteStyledLocal;
+
 namespace {
 
 void Say(const std::string& text) {

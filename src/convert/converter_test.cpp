@@ -22,6 +22,8 @@ using formats::ConfigRecord;
 using formats::LegacyConfigBytes;
 using formats::LegacyConfigRecord;
 
+using common::StartUnits;
+
 namespace {
 
 // Collects what the program writes on the local screen as plain text lines.

@@ -9,6 +9,13 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+using common::Config;
+using common::PutLine;
+using common::PutText;
+using common::SetColour;
+using common::UpperCase;
+using common::WriteStyled;
+
 namespace {
 
 constexpr int kAliasWidth = 35;

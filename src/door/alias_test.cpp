@@ -4,6 +4,8 @@
 
 #include "support/note_editor_fixture.h"
 
+using common::Config;
+
 namespace {
 
 class AliasTest : public NoteScenario {

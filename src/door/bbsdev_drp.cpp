@@ -11,6 +11,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+using common::LowerCase;
+
 namespace {
 
 // UTF-8 takes up to four bytes a character: room for the longest name the door keeps, and

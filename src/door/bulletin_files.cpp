@@ -11,6 +11,12 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+using common::BulletinText;
+using common::Config;
+using common::FileExists;
+using common::JournalFile;
+using common::kBulletinSingle;
+
 // One of the two files: replaced whole, or appended to.
 class BulletinFiles::File {
  public:

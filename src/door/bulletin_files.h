@@ -34,10 +34,10 @@ class BulletinFiles {
   // The files start afresh with this entry (they begin with a screen clear).
   bool New() const { return new_; }
   // What the save's journal keeps of the two files for this text.
-  std::vector<JournalFile> JournalFiles(const BulletinText& text) const;
+  std::vector<common::JournalFile> JournalFiles(const common::BulletinText& text) const;
   // Writes the entry into both files and puts it where the BBS reads it, on the disk. Throws
   // RunError, naming the file, when a step fails.
-  void Publish(const BulletinText& text);
+  void Publish(const common::BulletinText& text);
   // Puts back what Publish did; false when something could not be. Never throws.
   bool Undo() noexcept;
   // The entry stands.

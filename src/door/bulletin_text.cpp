@@ -2,6 +2,9 @@
 
 #include "common/pipe_codes.h"
 
+using common::ConvertPipeCodes;
+using common::StripCtrlKX;
+
 ConvertedNote ConvertNote(const NoteLines& typed) {
   ConvertedNote out;
   const int extent = NoteExtent(typed, MaxNoteLines());

@@ -20,6 +20,10 @@ using driver::InactivityExit;
 using driver::KeySequence;
 using driver::KeyUnchanged;
 
+using common::PortCarrier;
+using common::PutLine;
+using common::SetColour;
+
 namespace {
 
 constexpr int64_t kWarnBeforeMs = 60 * 1000;  // the bells come at the start of the last minute

@@ -10,6 +10,11 @@
 
 using driver::ModemPause;
 
+using common::PortCarrier;
+using common::PutLine;
+using common::ShutDown;
+using common::WriteStyledLocal;
+
 void CheckCarrier() {
   if (DoorState.PortNumber == 0) return;
   if (PortCarrier(DoorState.PortNumber)) return;

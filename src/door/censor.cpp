@@ -12,6 +12,10 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+using common::Config;
+using common::FileExists;
+using common::UpperCase;
+
 std::vector<std::string> ReadCensorList(const std::string& path) {
   std::vector<std::string> entries;
   // Only the first 49 lines are read, each cut as it is read, so a huge or binary file costs no

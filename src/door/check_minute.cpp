@@ -17,6 +17,11 @@ using driver::DisplayText;
 using driver::PositionCursor;
 using driver::SetText;
 
+using common::Config;
+using common::PutText;
+using common::SetColour;
+using common::TimeString24;
+
 namespace {
 constexpr int kMinutesCol = 74, kBarRow = 25;
 }

@@ -20,6 +20,9 @@ using driver::EmuAnsi;
 using driver::OpenLink;
 using driver::PositionCursor;
 
+using common::Config;
+using common::StartUnits;
+
 namespace {
 
 using door_test::DoorRun;

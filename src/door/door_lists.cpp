@@ -14,6 +14,8 @@ using formats::kLockedUsersFileSize;
 using formats::LockedUserBytes;
 using formats::LockedUserRecord;
 
+using common::UpperCase;
+
 std::vector<std::string> ReadAliasList(const std::string& path) {
   std::vector<std::string> lines =
       plat::ReadTextLines(plat::Pc().dos(), path, kMaxAliasEntries, kAliasEntryLen)

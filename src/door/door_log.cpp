@@ -7,6 +7,10 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+using common::DateString;
+using common::ProgramName;
+using common::TimeString24;
+
 namespace {
 
 constexpr int kRuleWidth = 79;

@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "support/door_test_util.h"
 
+using common::StartUnits;
+
 namespace {
 
 using door_test::DoorRun;

@@ -9,6 +9,10 @@
 #include "platform/dos/errors.h"
 #include "platform/link/link_spec.h"
 
+using common::ProgramName;
+using common::ProgramVersion;
+using common::StartUnits;
+
 void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown) {
   ResetDoorState();
   StartUnits();

@@ -4,6 +4,8 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 
+using common::UpperCase;
+
 std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
   std::optional<std::string> drop;
   for (const std::string& arg : args) {

@@ -4,6 +4,9 @@
 
 #include "door/drop_files.h"
 
+using common::HomeDirFrom;
+using common::WithSeparator;
+
 namespace {
 
 TEST(DoorPaths, HomeDirectoryFromQuvel) {

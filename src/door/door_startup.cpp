@@ -45,6 +45,19 @@ using driver::MtWindows;
 using driver::OpenLink;
 using driver::SetText;
 
+using common::BulletinBaseOf;
+using common::Config;
+using common::FileExists;
+using common::FileSizeOf;
+using common::FileUse;
+using common::HomeDirFrom;
+using common::ProgramAuthor;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::TimeString24;
+using common::UpperCase;
+using common::WriteStyledLocal;
+
 namespace {
 
 constexpr int32_t kConfigSize = static_cast<int32_t>(kConfigRecordSize);

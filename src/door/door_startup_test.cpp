@@ -21,6 +21,8 @@
 using driver::DriverState;
 using driver::EmuAnsi;
 
+using common::UpperCase;
+
 namespace {
 
 using door_test::DoorRun;

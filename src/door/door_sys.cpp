@@ -9,6 +9,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+using common::UpperCase;
+
 namespace {
 
 constexpr std::size_t kShortLineLen = 35;

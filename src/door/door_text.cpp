@@ -6,6 +6,13 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+using common::Config;
+using common::HeaderBarText;
+using common::PutText;
+using common::RuleChar;
+using common::SetColour;
+using common::WriteStyledLocal;
+
 const char* const kFarewellCredit = "Your note is in good hands.";
 
 std::string LineChars(int n) {

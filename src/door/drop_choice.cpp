@@ -12,6 +12,9 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+using common::UpperCase;
+using common::WithSeparator;
+
 namespace {
 
 const char kFormatList[] = "DORINFO1.DEF, DOOR32.SYS, DOOR.SYS or BBSDEV.DRP";

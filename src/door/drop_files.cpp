@@ -12,6 +12,11 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+using common::LowerCase;
+using common::StrToInt;
+using common::StrToLongInt;
+using common::UpperCase;
+
 namespace {
 
 constexpr std::size_t kShortLineLen = 35, kMinutesLineLen = kDropLineBytes;

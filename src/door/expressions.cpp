@@ -7,6 +7,10 @@
 #include "door/input_field.h"
 #include "platform/platform.h"
 
+using common::Config;
+using common::LowerCase;
+using common::SetColour;
+
 const std::array<std::string_view, 27> kVerbs = {
     "murmurs", "spits",   "declairs", "demands",      "whispers",  "shouts",    "hurls",
     "cries",   "utters",  "recites",  "affirms",      "mentions",  "expresses", "barks",

@@ -6,6 +6,8 @@
 
 #include "support/note_editor_fixture.h"
 
+using common::Config;
+
 namespace {
 
 class ExpressionsTest : public NoteScenario {};

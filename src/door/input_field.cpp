@@ -15,6 +15,12 @@ using driver::DriverState;
 using driver::InputLine;
 using driver::PositionCursor;
 
+using common::Config;
+using common::PutText;
+using common::SetColour;
+using common::UpperCase;
+using common::WriteStyled;
+
 namespace {
 
 // Puts a hook on the driver's idle passes for as long as it lives, also when the program ends

@@ -6,6 +6,8 @@
 
 using driver::PositionCursor;
 
+using common::Config;
+
 namespace {
 
 class InputFieldTest : public NoteScenario {};

@@ -31,6 +31,17 @@ using driver::ModemPause;
 using driver::PurgeInput;
 using driver::SetTextAttr;
 
+using common::Config;
+using common::HangUpModem;
+using common::PortPurgeOutput;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::PutLine;
+using common::PutText;
+using common::SetColour;
+using common::WriteRule;
+using common::WriteStyled;
+
 namespace {
 
 constexpr int kMaxEntries = 8;  // the eighth E of a call is refused

@@ -13,6 +13,14 @@
 using formats::kNoteRecordSize;
 using formats::NoteRecord;
 
+using common::Config;
+using common::FileExists;
+using common::FinishUnfinishedSave;
+using common::LockedNoteDatabase;
+using common::ReadRecord;
+using common::RecordFile;
+using common::RecordFileOf;
+
 namespace {
 
 constexpr int64_t kRecordSize = static_cast<int64_t>(kNoteRecordSize);

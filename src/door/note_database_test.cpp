@@ -17,6 +17,9 @@
 using formats::NoteBytes;
 using formats::NoteRecord;
 
+using common::Config;
+using common::StartUnits;
+
 namespace {
 
 using door_test::DoorRun;

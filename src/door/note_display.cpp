@@ -20,6 +20,14 @@ using formats::NoteRecord;
 
 using driver::DisplayText;
 
+using common::Config;
+using common::PortPurgeOutput;
+using common::PutLine;
+using common::PutText;
+using common::SetColour;
+using common::WriteRule;
+using common::WriteStyled;
+
 namespace {
 
 void WriteIn(uint8_t colour, const std::string& text) {

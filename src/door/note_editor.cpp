@@ -25,6 +25,15 @@ using driver::RefuseKey;
 using driver::SetTextBg;
 using driver::TwoDigits;
 
+using common::Config;
+using common::PortPurgeOutput;
+using common::PutLine;
+using common::PutText;
+using common::SetColour;
+using common::StrToInt;
+using common::WriteRule;
+using common::WriteStyled;
+
 namespace {
 
 constexpr char kEntryHeader[] =

@@ -13,6 +13,10 @@
 
 using driver::PositionCursor;
 
+using common::Config;
+using common::PutText;
+using common::TimeString24;
+
 namespace {
 
 class EditLineTest : public NoteScenario {

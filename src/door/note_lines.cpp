@@ -4,6 +4,8 @@
 
 #include "common/config.h"
 
+using common::Config;
+
 int MaxNoteLines() { return std::clamp<int>(Config.MaxMsgLength, 1, kMaxNoteLines); }
 
 int NoteExtent(const NoteLines& lines, int maxLines) {

@@ -28,6 +28,18 @@ using formats::NoteRecord;
 
 using driver::ClearToEol;
 
+using common::BulletinEntry;
+using common::BulletinText;
+using common::ComposeBulletin;
+using common::Config;
+using common::DateString;
+using common::LockedNoteDatabase;
+using common::PutLine;
+using common::SaveJournal;
+using common::StrToInt;
+using common::TimeString12;
+using common::WriteStyled;
+
 namespace {
 
 bool IsSysop() { return DoorState.SecurityLevel >= Config.SysopSecurity; }

@@ -16,6 +16,10 @@
 
 using formats::NoteRecord;
 
+using common::Config;
+using common::kBulletinMulti;
+using common::kBulletinSingle;
+
 namespace {
 
 const std::string kTestData = std::filesystem::path(__FILE__).parent_path() / "testdata";

@@ -18,6 +18,15 @@ using formats::NewNoteRecord;
 using formats::NoteBytes;
 using formats::NoteRecord;
 
+using common::BulletinRepublication;
+using common::Config;
+using common::kBulletinMulti;
+using common::kBulletinSingle;
+using common::LockedNoteDatabase;
+using common::PublishBulletins;
+using common::SaveJournal;
+using common::StoredNoteBytes;
+
 namespace {
 
 namespace fs = std::filesystem;

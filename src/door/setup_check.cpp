@@ -38,6 +38,15 @@ using formats::kLegacyConfigRecordSize;
 using formats::kLockedUsersFileSize;
 using formats::kNoteRecordSize;
 
+using common::BulletinBaseOf;
+using common::Config;
+using common::FileExists;
+using common::FileSizeOf;
+using common::InitCommonUnit;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::SaveJournalPath;
+
 namespace {
 
 plat::Dos& TheDos() { return plat::Pc().dos(); }

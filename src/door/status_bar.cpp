@@ -8,6 +8,9 @@
 
 using driver::ClearScreen;
 
+using common::IntToStr;
+using common::SetColour;
+
 namespace {
 
 constexpr int kBarRow = 25, kBarWidth = 79;

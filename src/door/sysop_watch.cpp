@@ -12,6 +12,8 @@
 
 using driver::DriverState;
 
+using common::LockOutCaller;
+
 namespace {
 
 struct Watch {

@@ -12,6 +12,14 @@
 
 using driver::DisplayText;
 
+using common::CentreText;
+using common::ProgramName;
+using common::ProgramVersion;
+using common::PutLine;
+using common::PutText;
+using common::SetColour;
+using common::WriteStyled;
+
 namespace {
 
 // The logo, drawn with '#' for a full block, '_' for a lower half block and '^' for an upper

@@ -22,6 +22,8 @@ using driver::DriverStateRecord;
 using driver::PadRight;
 using driver::TwoDigits;
 
+using common::HomeDirFrom;
+
 const char* const kWatchKeysHelp =
     " F1 help  F2 status  F5 +5 min  F6 -5 min  F8 lock out  F9 hang up  F10 detach";
 

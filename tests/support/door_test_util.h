@@ -32,7 +32,8 @@ namespace door_test {
 // The door's state as start-up leaves it for a remote ANSI caller on COM1 below sysop level,
 // with the default configuration; the units have been started (StartUnits).
 inline void StartRemoteCaller() {
-  Config = formats::DefaultConfigRecord(ProgramName, ProgramVersion, ProgramAuthor);
+  common::Config = formats::DefaultConfigRecord(common::ProgramName, common::ProgramVersion,
+                                                common::ProgramAuthor);
   ResetDoorState();
   DoorState.FullName = "John Doe";
   DoorState.PortNumber = 1;
@@ -40,7 +41,7 @@ inline void StartRemoteCaller() {
   DoorState.GraphicsMode = 1;
   DoorState.SecurityLevel = 100;
   DoorState.MinutesLeft = 60;
-  DoorState.LastMinute = TimeString24();
+  DoorState.LastMinute = common::TimeString24();
 }
 
 // Once the link is open: the caller's minutes stand still and the idle and last-minute

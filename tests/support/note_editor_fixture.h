@@ -31,13 +31,13 @@ class NoteScenario : public ::testing::Test {
   void SetUp() override {
     pc_.dos().SetCurrentDir(dir_);
     AttachCaller();
-    StartUnits();
+    common::StartUnits();
     door_test::StartRemoteCaller();
     DoorState.HomeDir = dir_ + "/";
     DoorState.FirstName = "John";
     DoorState.LastName = "Doe";
-    DoorState.SysopName = Config.SysopName;
-    DoorState.BbsName = Config.BbsName;
+    DoorState.SysopName = common::Config.SysopName;
+    DoorState.BbsName = common::Config.BbsName;
     DoorState.BulletinBase = "NEWS";
     driver::OpenLink(1, 38400, 38400, "John Doe", "John Doe", 60, driver::EmuAnsi, 0);
     door_test::HoldCallerTime();
@@ -53,7 +53,7 @@ class NoteScenario : public ::testing::Test {
   // The caller's line; a test may put a modem model of its own there.
   virtual void AttachCaller() { link_ = &pc_.simLink(); }
 
-  void MakeSysop() { DoorState.SecurityLevel = Config.SysopSecurity; }
+  void MakeSysop() { DoorState.SecurityLevel = common::Config.SysopSecurity; }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 

@@ -19,7 +19,7 @@
 class SimPcTest : public ::testing::Test {
  protected:
   SimPcTest() {
-    StartUnits();
+    common::StartUnits();
     InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
   }

@@ -42,7 +42,7 @@ class SteppedPc : public sim::SimPlatform {
 class SteppedPcDirTest : public ::testing::Test {
  protected:
   SteppedPcDirTest() {
-    StartUnits();
+    common::StartUnits();
     InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
     pc_.dos().SetCurrentDir(dir_);
