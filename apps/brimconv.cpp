@@ -9,6 +9,9 @@
 using common::InitCommonUnit;
 using common::StartUnits;
 
+using brimconv::ConverterCommandLine;
+using brimconv::RunConverter;
+
 int main(int argc, char** argv) {
   InitCommonUnit();  // the identity, for --help and --version before the PC is made
   plat::CommandLine line;

@@ -14,6 +14,15 @@
 
 using common::InitCommonUnit;
 
+using door::AttachCallerLink;
+using door::CallerLink;
+using door::DoorCommandLine;
+using door::DoorOptions;
+using door::RunDoor;
+using door::RunSetupCheck;
+using door::RunWatchList;
+using door::RunWatchView;
+
 int main(int argc, char** argv) {
   InitCommonUnit();  // the identity, for --help and --version before the PC is made
   plat::CommandLine line;

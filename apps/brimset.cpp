@@ -16,6 +16,16 @@
 using common::InitCommonUnit;
 using common::StartUnits;
 
+using brimset::BrimSetCommandLine;
+using brimset::BrimSetRequest;
+using brimset::ListNotesCommand;
+using brimset::ReadBrimSetRequest;
+using brimset::RemoveNoteCommand;
+using brimset::RunBrimSet;
+using brimset::SetConfigCommand;
+using brimset::ShowConfigCommand;
+using brimset::UseSetupHome;
+
 namespace {
 
 void RunCommand(const BrimSetRequest& request) {

@@ -23,6 +23,14 @@
 using common::Config;
 using common::StartUnits;
 
+using brimset::RunDatabaseReader;
+
+using door::DoorOptions;
+using door::DoorStartup;
+using door::NoteDatabaseSizeValid;
+using door::ResetDoorState;
+using door::ShowCurrentNote;
+
 namespace bench {
 
 namespace {

@@ -31,6 +31,11 @@ using common::InitCommonUnit;
 using common::StartUnits;
 using common::WriteStyled;
 
+using door::CensorNote;
+using door::DoorState;
+using door::NoteLines;
+using door::ResetDoorState;
+
 namespace {
 
 // A remote ANSI caller on a freshly started driver; what is sent to it is thrown away now and

@@ -6,6 +6,10 @@
 #include "door/door_state.h"
 #include "scratch_dir.h"
 
+using door::kAliasEntryLen;
+using door::kMaxAliasEntries;
+using door::ReadAliasList;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string path = ScratchDir::Get().Put("alias.Cfg", data, size);
   const std::vector<std::string> list = ReadAliasList(path);

@@ -8,6 +8,12 @@
 #include "door/door_state.h"
 #include "scratch_dir.h"
 
+using door::DropFields;
+using door::kBbsAliasLen;
+using door::kBbsdevLines;
+using door::kDoorNameLen;
+using door::ReadBbsdev;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScratchDir& dir = ScratchDir::Get();
   const std::string path = dir.Put("BBSDEV.DRP", data, size);

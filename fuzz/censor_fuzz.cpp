@@ -14,6 +14,15 @@
 
 using common::Config;
 
+using door::CensorNote;
+using door::DoorState;
+using door::kCensorEntryLen;
+using door::kMaxCensorEntries;
+using door::kNoteLineLen;
+using door::NoteLines;
+using door::ReadCensorList;
+using door::ResetDoorState;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   ScratchDir& dir = ScratchDir::Get();

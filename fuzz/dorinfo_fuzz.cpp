@@ -9,6 +9,16 @@
 #include "platform/dos/errors.h"
 #include "scratch_dir.h"
 
+using door::DropFields;
+using door::JoinFullName;
+using door::kDoorNameLen;
+using door::kDorinfoLines;
+using door::NormaliseLocation;
+using door::NormaliseName;
+using door::PortFromLine;
+using door::RateFromLine;
+using door::ReadDorinfo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScratchDir& dir = ScratchDir::Get();
   const std::string path = dir.Put("DORINFO1.DEF", data, size);

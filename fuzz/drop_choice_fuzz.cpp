@@ -10,6 +10,13 @@
 #include "platform/dos/errors.h"
 #include "scratch_dir.h"
 
+using door::CallerChoice;
+using door::ChooseCaller;
+using door::DropFields;
+using door::kBbsAliasLen;
+using door::kDoorNameLen;
+using door::kDropLineBytes;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   static const char* const kNames[] = {"DOOR32.SYS", "door.sys", "DORINFO1.DEF", "caller.txt",

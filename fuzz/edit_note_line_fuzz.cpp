@@ -15,6 +15,10 @@
 
 using common::Config;
 
+using door::DoorState;
+using door::EditNoteLine;
+using door::kMaxNoteLines;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   DoorSession s;

@@ -6,6 +6,11 @@
 #include "door/drop_files.h"
 #include "scratch_dir.h"
 
+using door::kBbsAliasLen;
+using door::kExitInfoAliasOffset;
+using door::kExitInfoSize;
+using door::ReadExitInfoAlias;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<uint8_t> record(data, data + std::min<std::size_t>(size, kExitInfoSize));
   record.resize(kExitInfoSize);

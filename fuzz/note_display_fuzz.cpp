@@ -15,6 +15,9 @@ using formats::kNoteRecordSize;
 
 using common::Config;
 
+using door::DoorState;
+using door::ShowCurrentNote;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScratchDir& dir = ScratchDir::Get();  // first: the session's PC must be the one installed
   std::vector<uint8_t> record(data, data + std::min(size, kNoteRecordSize));

@@ -10,6 +10,9 @@
 
 using formats::ConfigRecord;
 
+using brimset::ImportRemoteAccess;
+using brimset::kRaConfigSize;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScratchDir& dir = ScratchDir::Get();
   std::vector<uint8_t> file(data, data + std::min<std::size_t>(size, kRaConfigSize));

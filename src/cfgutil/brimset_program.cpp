@@ -17,6 +17,8 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
 
@@ -282,3 +284,5 @@ void RunBrimSet(const std::optional<std::string>& homeOption) {
   BrimSet program;
   program.Run(homeOption);
 }
+
+}  // namespace brimset

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+namespace brimset {
+
 // BrimSet, the sysop's configuration utility: opens or creates Brimlet.Cfg in its home
 // (setup_home.h: --home, QUVEL or the current directory), draws the title screen and runs the
 // menu bar with its six pull-downs until the sysop leaves through "Save & Exit" or "Exit Without
@@ -9,3 +11,4 @@
 // the home does not exist) or plat::RunError. DriverStartup and InitCommonUnit have run before.
 void RunBrimSet(const std::optional<std::string>& homeOption = std::nullopt);
 
+}  // namespace brimset

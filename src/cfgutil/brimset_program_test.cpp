@@ -14,6 +14,8 @@
 #include "platform/dos/errors.h"
 #include "support/sim_pc_test_util.h"
 
+namespace brimset {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
@@ -425,3 +427,5 @@ TEST_F(BrimSetTest, EditsTheDoorsHomeAndNamesIt) {
 }
 
 }  // namespace
+
+}  // namespace brimset

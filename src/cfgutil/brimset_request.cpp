@@ -4,6 +4,8 @@
 
 #include "common/common_unit.h"
 
+namespace brimset {
+
 using common::ProgramName;
 using common::ProgramVersion;
 
@@ -104,3 +106,5 @@ std::optional<std::string> ReadBrimSetRequest(const plat::CommandLine& line,
   *request = r;
   return std::nullopt;
 }
+
+}  // namespace brimset

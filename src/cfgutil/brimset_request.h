@@ -8,6 +8,8 @@
 
 #include "platform/command_line.h"
 
+namespace brimset {
+
 struct BrimSetRequest {
   enum class Mode { kFullScreen, kShow, kSet, kListNotes, kRemoveNote };
   Mode mode = Mode::kFullScreen;
@@ -24,3 +26,5 @@ plat::ProgramOptions BrimSetCommandLine();
 // without the program's name), for a refusal with exit code 2.
 std::optional<std::string> ReadBrimSetRequest(const plat::CommandLine& line,
                                               BrimSetRequest* request);
+
+}  // namespace brimset

@@ -4,6 +4,8 @@
 
 #include "common/common_unit.h"
 
+namespace brimset {
+
 using common::InitCommonUnit;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(BrimSetRequestTest, WhatCannotBeRunIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace brimset

@@ -9,6 +9,8 @@
 #include "common/string_utils.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using formats::ConfigRecord;
 using formats::LineTypeDouble;
 using formats::LineTypeSingle;
@@ -203,3 +205,5 @@ void LineTypeSelector(std::string& lineType) {
   if (result == 1) lineType = std::string(LineTypeDouble);
   if (result == 2) lineType = std::string(LineTypeSingle);
 }
+
+}  // namespace brimset

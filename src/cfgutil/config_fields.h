@@ -8,6 +8,8 @@
 
 #include "formats/config_record.h"
 
+namespace brimset {
+
 // A text field in a PromptBox with this title: 58 wide (long) or 10 wide (short). File names
 // are upper-cased and cut to 60 characters afterwards, whether they were changed or not.
 void EditLongText(std::string& field, const std::string& title, bool fileName);
@@ -49,3 +51,5 @@ void ColourPicker(int entry, formats::ConfigRecord& config);
 
 // Chooses between the double and the single border set.
 void LineTypeSelector(std::string& lineType);
+
+}  // namespace brimset

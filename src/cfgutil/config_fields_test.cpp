@@ -4,6 +4,8 @@
 
 #include "support/sim_pc_test_util.h"
 
+namespace brimset {
+
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
 using formats::LineTypeDouble;
@@ -254,3 +256,5 @@ TEST_F(ConfigFieldsTest, LineTypeSelector) {
 }
 
 }  // namespace
+
+}  // namespace brimset

@@ -14,6 +14,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
@@ -109,3 +111,5 @@ void ConfigFile::WriteRecord() {
   // text stay as the longer one left them.
   Config.raw = bytes;
 }
+
+}  // namespace brimset

@@ -7,6 +7,8 @@
 #include "formats/config_record.h"
 #include "platform/dos/dos_file.h"
 
+namespace brimset {
+
 class ConfigFile {
  public:
   // The start-up tests and the reading of the record:
@@ -31,3 +33,5 @@ class ConfigFile {
   void WriteRecord();
   plat::DosFile file_;
 };
+
+}  // namespace brimset

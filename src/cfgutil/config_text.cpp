@@ -8,6 +8,8 @@
 #include "common/string_utils.h"
 #include "platform/dos/dos.h"
 
+namespace brimset {
+
 using formats::ConfigRecord;
 using formats::LineTypeDouble;
 using formats::LineTypeSingle;
@@ -210,3 +212,5 @@ std::optional<std::string> SetConfigText(ConfigRecord& config, const std::string
   }
   return setting + ": " + name + " is no field of the configuration";
 }
+
+}  // namespace brimset

@@ -16,8 +16,12 @@
 
 #include "formats/config_record.h"
 
+namespace brimset {
+
 std::vector<std::string> ConfigAsText(const formats::ConfigRecord& config);
 
 // Applies one "Name=Value" to config. The refusal, one line naming the setting, when it is no
 // field's or its value is not one the field takes; config is then unchanged.
 std::optional<std::string> SetConfigText(formats::ConfigRecord& config, const std::string& setting);
+
+}  // namespace brimset

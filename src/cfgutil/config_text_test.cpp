@@ -7,6 +7,8 @@
 #include "formats/config_record.h"
 #include "support/every_setting.h"
 
+namespace brimset {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
@@ -181,3 +183,5 @@ TEST(ConfigTextTest, ValuesWithoutANameAreShownAsNumbers) {
 }
 
 }  // namespace
+
+}  // namespace brimset

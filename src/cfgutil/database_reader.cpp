@@ -16,6 +16,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using formats::kNoteLineSlots;
 using formats::NoteRecord;
 
@@ -199,3 +201,5 @@ void RunDatabaseReader() {
   s.Window(1, 1, 80, 25);
   RestoreScreenStash();
 }
+
+}  // namespace brimset

@@ -10,6 +10,8 @@
 #include "support/sim_pc_test_util.h"
 #include "support/stepped_keys_test_util.h"
 
+namespace brimset {
+
 using formats::kNoteRecordSize;
 using formats::NewNoteRecord;
 using formats::NoteBytes;
@@ -185,3 +187,5 @@ TEST_F(ReaderRemovalLockTest, ARemovalThatCannotHaveTheLockRemovesNothing) {
 }
 
 }  // namespace
+
+}  // namespace brimset

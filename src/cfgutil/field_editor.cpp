@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace brimset {
+
 namespace {
 
 constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlY = 25;
@@ -134,3 +136,5 @@ void FieldEditor(std::string& value, uint8_t fill, int width, uint8_t textColour
   if (key == kEnter) value = field.text();
   plat::Pc().screen().TextBackground(0);
 }
+
+}  // namespace brimset

@@ -11,9 +11,13 @@
 #include <cstdint>
 #include <string>
 
+namespace brimset {
+
 constexpr uint8_t kFieldFill = 0xB0;       // "░"
 constexpr uint8_t kFieldTextColour = 143;  // white, light background
 constexpr uint8_t kFieldFillColour = 129;  // blue, light background
 
 void FieldEditor(std::string& value, uint8_t fill, int width, uint8_t textColour,
                  uint8_t fillColour);
+
+}  // namespace brimset

@@ -4,6 +4,8 @@
 
 #include "support/sim_pc_test_util.h"
 
+namespace brimset {
+
 namespace {
 
 // Keys as the keyboard delivers them; X(scan) is an extended key.
@@ -94,3 +96,5 @@ TEST_F(FieldEditorTest, CursorFollowsTheEditPosition) {
 }
 
 }  // namespace
+
+}  // namespace brimset

@@ -13,6 +13,8 @@
 #include "formats/locked_user_record.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using formats::kLockedUserSlots;
 using formats::LockedUserRecord;
 
@@ -82,3 +84,5 @@ void RunLockedUsersEditor() {
   screen.Window(1, 1, 80, 25);
   RestoreScreenStash();
 }
+
+}  // namespace brimset

@@ -4,6 +4,8 @@
 #include "platform/dos/errors.h"
 #include "support/stepped_keys_test_util.h"
 
+namespace brimset {
+
 using formats::kLockedUserRecordSize;
 using formats::LockedUserBytes;
 using formats::LockedUserRecord;
@@ -152,3 +154,5 @@ TEST_F(LockedUsersEditorTest, ANameLongerThanTheListShowsCutAndKeepsTheListInPla
 }
 
 }  // namespace
+
+}  // namespace brimset

@@ -16,6 +16,8 @@
 #include "platform/dos/errors.h"
 #include "platform/standard_streams.h"
 
+namespace brimset {
+
 using formats::kNoteLineSlots;
 using formats::kNoteRecordSize;
 using formats::NoteRecord;
@@ -83,3 +85,5 @@ void RemoveNoteCommand(int64_t n) {
   RefuseCommand(2, "--remove-note=" + std::to_string(n) + ": the database holds no note " +
                        std::to_string(n));
 }
+
+}  // namespace brimset

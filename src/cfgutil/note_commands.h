@@ -4,9 +4,13 @@
 // numbers them.
 #include <cstdint>
 
+namespace brimset {
+
 // --list-notes: one line per note, its fields separated by tabs: number, date, time, author,
 // alias (empty when none) and the first line of the note, without its colour sequences.
 void ListNotesCommand();
 // --remove-note=N: removes note N and publishes the bulletins again (note_removal.h); refused
 // with exit code 2 when the database holds no note N.
 void RemoveNoteCommand(int64_t n);
+
+}  // namespace brimset

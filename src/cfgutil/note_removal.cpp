@@ -12,6 +12,8 @@
 #include "common/record_file.h"
 #include "common/save_journal.h"
 
+namespace brimset {
+
 using formats::kNoteRecordSize;
 using formats::NoteBytes;
 using formats::NoteRecord;
@@ -59,3 +61,5 @@ NoteRemoval RemoveStoredNote(int64_t n, const std::optional<NoteBytes>& shown) {
   replaced.Keep();
   return NoteRemoval::kRemoved;
 }
+
+}  // namespace brimset

@@ -15,6 +15,8 @@
 
 #include "formats/note_record.h"
 
+namespace brimset {
+
 enum class NoteRemoval {
   kRemoved,
   kNoSuchNote,  // the database holds no note of that number (or is not there)
@@ -25,3 +27,5 @@ enum class NoteRemoval {
 // must take exactly that one. Throws RunError naming a file that cannot be written, and the lock
 // wait's own error when another program holds the database too long.
 NoteRemoval RemoveStoredNote(int64_t n, const std::optional<formats::NoteBytes>& shown);
+
+}  // namespace brimset

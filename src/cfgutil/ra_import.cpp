@@ -6,6 +6,8 @@
 #include "platform/dos/dos_file.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using formats::ConfigRecord;
 
 using common::FileExists;
@@ -57,3 +59,5 @@ void ImportRemoteAccess(ConfigRecord& config) {
   std::string dir = Cut(StringAt(rec, kRaBulletinDirOffset));
   config.BulletinFile = Cut(Cut(DirWithSeparator(dir)) + "NEWS");
 }
+
+}  // namespace brimset

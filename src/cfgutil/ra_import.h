@@ -13,9 +13,13 @@
 
 #include "formats/config_record.h"
 
+namespace brimset {
+
 inline constexpr int kRaConfigSize = 6331;
 inline constexpr std::size_t kRaBulletinDirOffset = 812;
 inline constexpr std::size_t kRaBbsNameOffset = 1258;
 inline constexpr std::size_t kRaSysopNameOffset = 1374;
 
 void ImportRemoteAccess(formats::ConfigRecord& config);
+
+}  // namespace brimset

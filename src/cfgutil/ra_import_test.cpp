@@ -4,6 +4,8 @@
 
 #include "support/sim_pc_test_util.h"
 
+namespace brimset {
+
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
 
@@ -84,3 +86,5 @@ TEST_F(RaImportTest, AnythingUnusableKeepsTheDefaults) {
 }
 
 }  // namespace
+
+}  // namespace brimset

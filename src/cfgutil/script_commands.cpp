@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 
+namespace brimset {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::kConfigRecordSize;
@@ -83,3 +85,5 @@ void SetConfigCommand(const std::vector<std::string>& settings) {
   file.Sync();
   file.Close();
 }
+
+}  // namespace brimset

@@ -10,6 +10,8 @@
 
 #include "formats/config_record.h"
 
+namespace brimset {
+
 // The refusal of a command: "brimset: " and why on the standard error, then the end.
 [[noreturn]] void RefuseCommand(int code, const std::string& why);
 // The home's configuration; refused (exit code 1) when the home or the file is not there or the
@@ -22,3 +24,5 @@ void ShowConfigCommand();
 // without one gets a new one (the defaults, RemoteAccess's names) with the settings in it. One
 // setting refused and nothing is written.
 void SetConfigCommand(const std::vector<std::string>& settings);
+
+}  // namespace brimset

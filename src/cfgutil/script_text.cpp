@@ -4,6 +4,8 @@
 
 #include "platform/cp437.h"
 
+namespace brimset {
+
 namespace {
 
 // The next character of UTF-8 text, from i, which it moves past it; -1 for a malformed one (a
@@ -79,3 +81,5 @@ std::string WithoutAnsiSequences(std::string_view line) {
   }
   return out;
 }
+
+}  // namespace brimset

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace brimset {
+
 // Every byte as the character the PC screen shows for it (the control bytes as their glyphs,
 // so a Ctrl-A is "☺"), in UTF-8.
 std::string Cp437AsUtf8(std::string_view cp437);
@@ -18,3 +20,5 @@ std::string Utf8ShownAsCp437(std::string_view utf8);
 // A stored note line without its colour sequences (ESC "[" ... and the final letter), as the
 // plain bulletin shows it.
 std::string WithoutAnsiSequences(std::string_view line);
+
+}  // namespace brimset

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brimset {
+
 namespace {
 
 TEST(ScriptTextTest, Utf8AndCodePage437MeetCharacterForCharacter) {
@@ -31,3 +33,5 @@ TEST(ScriptTextTest, ColourSequencesLeaveANoteLine) {
 }
 
 }  // namespace
+
+}  // namespace brimset

@@ -4,6 +4,8 @@
 #include "common/home_dir.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using common::Config;
 using common::HomeDirFrom;
 
@@ -33,3 +35,5 @@ std::string SetupHomeShown() {
 }
 
 std::string SetupDatabasePath() { return home + Config.DatabaseFile; }
+
+}  // namespace brimset

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace brimset {
+
 // Takes the home for this run from the --home option's value, or QUVEL when it is not given.
 void UseSetupHome(const std::optional<std::string>& homeOption);
 // The home as a DOS path ending in a separator; empty for the current directory.
@@ -17,3 +19,5 @@ std::string InSetupHome(const std::string& name);
 std::string SetupHomeShown();
 // The note database: the home followed by the configuration's DatabaseFile.
 std::string SetupDatabasePath();
+
+}  // namespace brimset

@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 
+namespace brimset {
+
 namespace {
 
 [[noreturn]] void Refuse(const std::string& why) {
@@ -28,3 +30,5 @@ void RequireTerminal() {
       "needs a terminal to run on, and changed nothing (brimset --help lists its commands "
       "for scripts)");
 }
+
+}  // namespace brimset

@@ -11,6 +11,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using common::DrawLight;
 using common::ProgramAuthor;
 using common::ProgramName;
@@ -141,3 +143,5 @@ void ExitMessage() {
   SetBlink(true);
   throw plat::ProgramExit{0};
 }
+
+}  // namespace brimset

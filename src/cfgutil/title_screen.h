@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brimset {
+
 // Clears the screen and draws the rules, the logo and the title line; row 2 is left blue for
 // the menu bar. A folder (UTF-8) is named under the title line: the home BrimSet edits, when
 // --home or QUVEL named it.
@@ -17,3 +19,5 @@ void ShowProgramInfo();
 // Waits for one key; an extended key is taken whole, so its scan code is not left behind to act
 // as a second key.
 void WaitForKey();
+
+}  // namespace brimset

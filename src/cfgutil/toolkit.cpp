@@ -7,6 +7,8 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+namespace brimset {
+
 using common::WriteStyledLocal;
 
 namespace {
@@ -214,3 +216,5 @@ void WidePromptBox(const std::string& title) { DrawPromptBox(5, 72, title); }
 void SaveScreenStash() { std::memcpy(Toolkit.stash.data(), Scr().Memory(), Toolkit.stash.size()); }
 
 void RestoreScreenStash() { Scr().PokeMemory(Toolkit.stash.data(), Toolkit.stash.size()); }
+
+}  // namespace brimset

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace brimset {
+
 // The menu text table: entry k - 1 is item k.
 using MenuTable = std::vector<std::string>;
 
@@ -78,3 +80,5 @@ void WidePromptBox(const std::string& title);
 // buffer, or back.
 void SaveScreenStash();
 void RestoreScreenStash();
+
+}  // namespace brimset

@@ -4,6 +4,8 @@
 
 #include "support/sim_pc_test_util.h"
 
+namespace brimset {
+
 namespace {
 
 class ToolkitTest : public SimPcTest {
@@ -249,3 +251,5 @@ TEST_F(ToolkitTest, CursorShapes) {
 }
 
 }  // namespace
+
+}  // namespace brimset

@@ -2,6 +2,8 @@
 
 #include "formats/record_bytes.h"
 
+namespace brimconv {
+
 using formats::ConfigRecord;
 using formats::DefaultConfigRecord;
 using formats::LegacyConfigRecord;
@@ -27,3 +29,5 @@ ConfigRecord ConvertLegacyConfig(const LegacyConfigRecord& old, std::string_view
   r.BulletinMode = fresh.BulletinMode;
   return r;
 }
+
+}  // namespace brimconv

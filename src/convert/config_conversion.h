@@ -7,7 +7,11 @@
 #include "formats/config_record.h"
 #include "formats/legacy_config_record.h"
 
+namespace brimconv {
+
 formats::ConfigRecord ConvertLegacyConfig(const formats::LegacyConfigRecord& old,
                                           std::string_view programName,
                                           std::string_view programVersion,
                                           std::string_view programAuthor);
+
+}  // namespace brimconv

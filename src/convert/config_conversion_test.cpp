@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace brimconv {
+
 using formats::ConfigBytes;
 using formats::LegacyConfigBytes;
 using formats::LegacyConfigRecord;
@@ -90,3 +92,5 @@ TEST(ConvertLegacyConfig, DamagedLengthBytesAreCutToTheField) {
 }
 
 }  // namespace
+
+}  // namespace brimconv

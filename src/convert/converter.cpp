@@ -14,6 +14,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace brimconv {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::kConfigRecordSize;
@@ -107,3 +109,5 @@ plat::ProgramOptions ConverterCommandLine() {
       plat::StandardOptionsUsage(15);
   return rules;
 }
+
+}  // namespace brimconv

@@ -17,6 +17,8 @@
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
+namespace brimconv {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::LegacyConfigBytes;
@@ -161,3 +163,5 @@ TEST_F(ConverterTest, WritesThroughNoPlantedLinkAndKeepsALinkedConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace brimconv

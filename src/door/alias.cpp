@@ -9,6 +9,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::Config;
 using common::PutLine;
 using common::PutText;
@@ -85,3 +87,5 @@ std::string ChooseAlias() {
     alias = PickAlias();
   return alias;
 }
+
+}  // namespace door

@@ -4,6 +4,8 @@
 
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using common::Config;
 
 namespace {
@@ -106,3 +108,5 @@ TEST_F(AliasTest, DecliningBothQuestionsLeavesNoAlias) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -11,6 +11,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::LowerCase;
 
 namespace {
@@ -277,3 +279,5 @@ std::optional<DropFields> ReadBbsdev(const std::string& path, int64_t nowSeconds
   TakeLines(lines, nowSeconds, f);
   return f;
 }
+
+}  // namespace door

@@ -21,6 +21,8 @@
 
 #include "door/drop_files.h"
 
+namespace door {
+
 constexpr int kBbsdevLines = 19;
 constexpr const char* kBbsdevVersion = "1.0";
 // The environment variable that names the file.
@@ -38,3 +40,5 @@ std::optional<DropFields> ReadBbsdev(const std::string& path, int64_t nowSeconds
 // The text of an RFC 3339 date and time ("2025-01-15T15:15:00-05:00", "...Z", with or without a
 // fraction of a second) as seconds since 1970 UTC; none when it is not one.
 std::optional<int64_t> Rfc3339Seconds(const std::string& text);
+
+}  // namespace door

@@ -8,6 +8,8 @@
 #include "door/drop_choice.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 namespace {
 
 using door_test::DoorRun;
@@ -259,3 +261,5 @@ TEST(BbsdevDrp, StartsTheDoorFromEachFixture) {
 }
 
 }  // namespace
+
+}  // namespace door

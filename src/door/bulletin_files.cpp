@@ -11,6 +11,8 @@
 #include "platform/dos/file_replacement.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::BulletinText;
 using common::Config;
 using common::FileExists;
@@ -122,3 +124,5 @@ void BulletinFiles::Keep() noexcept {
   plain_->Keep();
   ansi_->Keep();
 }
+
+}  // namespace door

@@ -18,6 +18,8 @@
 #include "common/bulletin_publisher.h"
 #include "common/save_journal.h"
 
+namespace door {
+
 class BulletinFiles {
  public:
   BulletinFiles();
@@ -48,3 +50,5 @@ class BulletinFiles {
   std::unique_ptr<File> ansi_, plain_;
   bool new_ = false;
 };
+
+}  // namespace door

@@ -2,6 +2,8 @@
 
 #include "common/pipe_codes.h"
 
+namespace door {
+
 using common::ConvertPipeCodes;
 using common::StripCtrlKX;
 
@@ -19,3 +21,5 @@ ConvertedNote ConvertNote(const NoteLines& typed) {
   out.LineCount = NoteLineCount(typed, MaxNoteLines());
   return out;
 }
+
+}  // namespace door

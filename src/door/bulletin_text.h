@@ -9,6 +9,8 @@
 #include "common/bulletin_entry.h"
 #include "door/note_lines.h"
 
+namespace door {
+
 struct ConvertedNote {
   std::vector<std::string> AnsiLines, PlainLines;  // the lines the bulletins get
   NoteLines RecordLines;  // the lines as converted for the ANSI file, empty slots after them
@@ -17,3 +19,5 @@ struct ConvertedNote {
 
 // The note's extent (an empty first line left out) converted for both files and the record.
 ConvertedNote ConvertNote(const NoteLines& typed);
+
+}  // namespace door

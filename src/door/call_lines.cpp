@@ -4,6 +4,8 @@
 #include "driver/driver_state.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::DriverState;
 
 namespace {
@@ -67,3 +69,5 @@ void WriteCallEndLine(int exitCode, const std::string& report) {
   plat::Pc().SystemLog("call end, " + NodeText() + ": " + CallerText() + ", " + how + ", " + notes +
                        ", lasted " + std::to_string(seconds) + " s");
 }
+
+}  // namespace door

@@ -10,6 +10,8 @@
 
 #include "platform/system_log.h"
 
+namespace door {
+
 // The door starts: the call's clock starts, and the log is opened in the facility given.
 void StartCallLines(plat::SyslogFacility facility);
 // The node the drop file names, when it names one.
@@ -25,3 +27,5 @@ void CallRefused(const std::string& why);
 void CallNoteSaved();
 // The program ends with this exit code (and report, when it has one): the second line.
 void WriteCallEndLine(int exitCode, const std::string& report);
+
+}  // namespace door

@@ -7,6 +7,8 @@
 #include "door/door_main.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 namespace {
 
 using door_test::DoorRun;
@@ -92,3 +94,5 @@ TEST(CallLines, TheFacilityIsTheSysops) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -13,6 +13,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::DriverState;
 using driver::GetKey;
 using driver::InactivityBells;
@@ -181,3 +183,5 @@ void FieldKeyWait() {
   CheckMinuteInField();
   NothingYet();
 }
+
+}  // namespace door

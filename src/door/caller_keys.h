@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace door {
+
 // The door's inactivity limit, also set as the driver's InactivitySeconds.
 constexpr uint16_t kDoorInactivitySeconds = 600;
 
@@ -42,3 +44,5 @@ void WaitForEnter();
 // an answer field is typed): the carrier, the minutes and the inactivity limit, and the moments
 // the driver's wait must wake at.
 void FieldKeyWait();
+
+}  // namespace door

@@ -5,6 +5,8 @@
 #include "support/door_test_util.h"
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using driver::DriverState;
 using driver::DriverStateRecord;
 using driver::LostCarrierExit;
@@ -174,3 +176,5 @@ TEST_F(HangUpTest, AHangUpWhileWaitingEndsTheCallTheDoorsWay) {
 }
 
 }  // namespace
+
+}  // namespace door

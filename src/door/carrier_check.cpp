@@ -8,6 +8,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::ModemPause;
 
 using common::PortCarrier;
@@ -31,3 +33,5 @@ void CarrierLostAbort() {
   s.ClrScr();
   ShutDown();
 }
+
+}  // namespace door

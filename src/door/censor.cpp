@@ -12,6 +12,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::Config;
 using common::FileExists;
 using common::UpperCase;
@@ -54,3 +56,5 @@ void CensorNote(NoteLines& lines) {
   for (std::string& line : lines)
     for (const std::string& entry : entries) CensorLine(line, entry, Config.StrikeSymbol);
 }
+
+}  // namespace door

@@ -11,6 +11,8 @@
 
 #include "door/note_lines.h"
 
+namespace door {
+
 constexpr std::size_t kCensorEntryLen = 30;
 constexpr std::size_t kMaxCensorEntries = 49;
 
@@ -24,3 +26,5 @@ void CensorLine(std::string& line, const std::string& entry, char strike);
 // Reads Censor.Cfg afresh and censors all 15 lines in place; without the file nothing changes.
 // The carrier is checked before every line read and every search step.
 void CensorNote(NoteLines& lines);
+
+}  // namespace door

@@ -6,6 +6,8 @@
 
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using common::Config;
 
 namespace {
@@ -85,3 +87,5 @@ TEST_F(CensorTest, CensorNoteReadsTheFileAfreshForEveryNote) {
 }
 
 }  // namespace
+
+}  // namespace door

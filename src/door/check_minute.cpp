@@ -12,6 +12,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::ClearScreen;
 using driver::DisplayText;
 using driver::PositionCursor;
@@ -66,3 +68,5 @@ void CheckMinuteInField() {
   CheckMinute();
   s.SetTextAttr(attr);
 }
+
+}  // namespace door

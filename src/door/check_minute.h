@@ -1,4 +1,7 @@
 #pragma once
+
+namespace door {
+
 // The once-a-minute count-down of the caller's time.
 
 // Runs CheckCarrier; when the clock minute differs from LastMinute, counts one minute off
@@ -10,3 +13,5 @@ void CheckMinute();
 // local text colour to ColorMessageText; here the colour in force is kept, so that what the
 // caller types next looks on the local screen as it does on the caller's.
 void CheckMinuteInField();
+
+}  // namespace door

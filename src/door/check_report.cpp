@@ -8,6 +8,8 @@
 #include "platform/dos/file_access.h"
 #include "platform/platform.h"
 
+namespace door {
+
 void CheckReport::Say(const std::string& what, const std::string& found) {
   std::string label = what + ":";
   label.resize(std::max<std::size_t>(label.size() + 1, 16), ' ');
@@ -111,3 +113,5 @@ std::string CannotWrite(const std::string& shownPath, const std::string& why) {
   return shownPath + " cannot be written as user " + plat::ProcessUser() + ": " + why +
          "; make it writable by the user the BBS runs doors as";
 }
+
+}  // namespace door

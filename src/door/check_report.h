@@ -8,6 +8,8 @@
 
 #include "platform/dos/errors.h"
 
+namespace door {
+
 class CheckReport {
  public:
   // The step whose lines follow: its label is theirs unless a line names another.
@@ -48,3 +50,5 @@ std::string CannotLookIn(const std::string& shownPath, const std::string& why);
 
 // Why a file the door writes cannot be written (CanWrite's why), and what to do.
 std::string CannotWrite(const std::string& shownPath, const std::string& why);
+
+}  // namespace door

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace door {
+
 namespace {
 
 // A file-system name on the local screen: each character as the CP437 character it is, "?" for
@@ -24,3 +26,5 @@ TEST(CheckReport, ShowsAFileSystemNameInTheScreensCodePage) {
 }
 
 }  // namespace
+
+}  // namespace door

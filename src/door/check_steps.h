@@ -5,6 +5,8 @@
 #include "door/check_report.h"
 #include "door/startup_steps.h"
 
+namespace door {
+
 void CheckHome(StartupRun& run, CheckReport& report);
 void CheckConfig(StartupRun& run, CheckReport& report);
 void CheckDropFile(StartupRun& run, CheckReport& report);
@@ -22,3 +24,5 @@ void CheckDatabase(StartupRun& run, CheckReport& report);
 void CheckSysopWatch(StartupRun& run, CheckReport& report);
 void CheckCensorList(StartupRun& run, CheckReport& report);
 void CheckBulletins(StartupRun& run, CheckReport& report);
+
+}  // namespace door

@@ -8,6 +8,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::UpperCase;
 
 namespace {
@@ -60,3 +62,5 @@ std::optional<DropFields> ReadDoor32(const std::string& path) {
   if (long node = LeadingNumber(lines[10], 0); node > 0) f.Node = static_cast<int>(node);
   return f;
 }
+
+}  // namespace door

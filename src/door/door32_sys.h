@@ -14,6 +14,8 @@
 
 #include "door/drop_files.h"
 
+namespace door {
+
 constexpr int kDoor32Lines = 11;
 
 // The fields of a DOOR32.SYS in DORINFO1.DEF's form; LinesFound tells whether all 11 lines were
@@ -22,3 +24,5 @@ constexpr int kDoor32Lines = 11;
 // otherwise. A handle of 0 or more is the SocketHandle. None when the file is missing or is not a
 // regular file.
 std::optional<DropFields> ReadDoor32(const std::string& path);
+
+}  // namespace door

@@ -12,6 +12,8 @@
 #include "formats/note_record.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 using formats::DefaultConfigRecord;
 using formats::NewNoteRecord;
 using formats::NoteBytes;
@@ -193,3 +195,5 @@ TEST(DoorTime, AnIdleCallerRunsOutOfTimeAtEveryWait) {
 }
 
 }  // namespace
+
+}  // namespace door

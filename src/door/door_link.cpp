@@ -7,6 +7,8 @@
 #include "platform/link/link_socket.h"
 #include "platform/platform.h"
 
+namespace door {
+
 CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::LinkSpec>& given) {
   CallerLink link;
   const bool localInFile = PortFromLine(fields.PortLine) == 0;
@@ -58,3 +60,5 @@ std::string LinkName(const CallerLink& link) {
   }
   return "";
 }
+
+}  // namespace door

@@ -10,6 +10,8 @@
 #include "platform/link/caller_charset.h"
 #include "platform/link/link_spec.h"
 
+namespace door {
+
 struct CallerLink {
   bool local = false;         // the caller sits at the local keyboard: no link at all
   plat::LinkSpec served;      // what serves a remote caller
@@ -35,3 +37,5 @@ CallerLink ChooseCallerLink(const DropFields& fields, const std::optional<plat::
 // the link knows it; without one the caller gets code page 437 and nothing is said.
 void AttachCallerLink(const plat::LinkSpec& linkSpec,
                       std::optional<plat::CallerCharset> charset = std::nullopt);
+
+}  // namespace door

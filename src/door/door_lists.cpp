@@ -10,6 +10,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using formats::kLockedUsersFileSize;
 using formats::LockedUserBytes;
 using formats::LockedUserRecord;
@@ -46,3 +48,5 @@ bool IsLockedUser(const std::string& path, const std::string& fullName) {
     if (UpperCase(name) == caller) locked = true;
   return locked;
 }
+
+}  // namespace door

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace door {
+
 // The entries of an alias.Cfg: each line's first 35 characters, at most 100 lines; an empty
 // file gives one empty entry.
 std::vector<std::string> ReadAliasList(const std::string& path);
@@ -15,3 +17,5 @@ std::vector<std::string> ReadLockedNames(const std::string& path);
 // True when a locked-users file (already known to be 7751 bytes) names the caller: a name
 // compared without regard to the case of the letters a to z.
 bool IsLockedUser(const std::string& path, const std::string& fullName);
+
+}  // namespace door

@@ -7,6 +7,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::DateString;
 using common::ProgramName;
 using common::TimeString24;
@@ -84,3 +86,5 @@ void LogLines(const std::vector<std::string>& texts) {
 void LogCallerLine(const std::string& event) { LogLine(": " + DoorState.FullName + event); }
 
 void CloseLog() { DoorState.Log.Close(); }
+
+}  // namespace door

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace door {
+
 // Creates the log with its head when it does not exist, opens it for appending (DoorState.Log)
 // and writes the separator and the "ran" line.
 void StartLog();
@@ -36,3 +38,5 @@ void LogCallerLine(const std::string& event);
 
 // Closes the log (the menu's quit and hang-up paths). Safe when it is not open.
 void CloseLog();
+
+}  // namespace door

@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 using common::StartUnits;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(DoorLog, NodesStartingAtOnceWriteOneHeadAndWholeLines) {
 }
 
 }  // namespace
+
+}  // namespace door

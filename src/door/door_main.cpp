@@ -9,6 +9,8 @@
 #include "platform/dos/errors.h"
 #include "platform/link/link_spec.h"
 
+namespace door {
+
 using common::ProgramName;
 using common::ProgramVersion;
 using common::StartUnits;
@@ -80,3 +82,5 @@ plat::ProgramOptions DoorCommandLine() {
       plat::StandardOptionsUsage(19);
   return rules;
 }
+
+}  // namespace door

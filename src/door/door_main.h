@@ -8,8 +8,12 @@
 #include "door/door_startup.h"
 #include "platform/command_line.h"
 
+namespace door {
+
 [[noreturn]] void RunDoor(const DoorOptions& options, const CallerKnownHook& callerKnown);
 
 // The door's command line: /D:dir or -D:dir, --link=SPEC, --charset=SET, --help, --version. The
 // program identity (InitCommonUnit) is set before.
 plat::ProgramOptions DoorCommandLine();
+
+}  // namespace door

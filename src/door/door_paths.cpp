@@ -4,6 +4,8 @@
 #include "common/string_utils.h"
 #include "door/door_state.h"
 
+namespace door {
+
 using common::UpperCase;
 
 std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
@@ -16,3 +18,5 @@ std::optional<std::string> DropParameter(const std::vector<std::string>& args) {
   }
   return drop;
 }
+
+}  // namespace door

@@ -9,7 +9,11 @@
 #include "common/bulletin_base.h"
 #include "common/home_dir.h"
 
+namespace door {
+
 // The drop-directory parameter: the last parameter that starts with "/" or "-" followed by
 // "D:" (in any case); all the characters after its "D:", upper-cased. None when no
 // parameter names one.
 std::optional<std::string> DropParameter(const std::vector<std::string>& args);
+
+}  // namespace door

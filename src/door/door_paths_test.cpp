@@ -4,6 +4,8 @@
 
 #include "door/drop_files.h"
 
+namespace door {
+
 using common::HomeDirFrom;
 using common::WithSeparator;
 
@@ -79,3 +81,5 @@ TEST(DropFileFields, NamesLocationAndNumbers) {
 }
 
 }  // namespace
+
+}  // namespace door

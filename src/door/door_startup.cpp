@@ -29,6 +29,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using formats::ConfigBytes;
 using formats::ConfigRecord;
 using formats::kConfigRecordSize;
@@ -331,3 +333,5 @@ void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown)
     }
   }
 }
+
+}  // namespace door

@@ -14,6 +14,8 @@
 #include "platform/link/link_spec.h"
 #include "platform/system_log.h"
 
+namespace door {
+
 // What the command line tells the door.
 struct DoorOptions {
   // The parameters after the program name, the door's own options (--link, --home) taken out.
@@ -35,3 +37,5 @@ using CallerKnownHook = std::function<void(const CallerLink& link)>;
 void TakeCaller(const DropFields& fields);
 
 void DoorStartup(const DoorOptions& options, const CallerKnownHook& callerKnown);
+
+}  // namespace door

@@ -18,6 +18,8 @@
 #include "platform/dos/dos_file.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 using driver::DriverState;
 using driver::EmuAnsi;
 
@@ -585,3 +587,5 @@ TEST(DoorStartup, NoPausesSkipsTheModemsWaitsAndNothingElse) {
     EXPECT_EQ(lines[0], lines[1]);
   }
 }
+
+}  // namespace door

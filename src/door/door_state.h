@@ -10,6 +10,8 @@
 
 #include "platform/dos/dos_file.h"
 
+namespace door {
+
 // Declared lengths of the text fields.
 constexpr std::size_t kDoorNameLen = 60, kLastMinuteLen = 35, kBbsAliasLen = 35,
                       kAliasEntryLen = 35;
@@ -51,3 +53,5 @@ extern DoorStateRecord DoorState;
 // Puts every field back to its value before start-up (closing the log if it is open), so that a
 // test can start the door afresh in-process.
 void ResetDoorState();
+
+}  // namespace door

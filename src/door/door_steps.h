@@ -7,6 +7,8 @@
 
 #include "door/startup_steps.h"
 
+namespace door {
+
 void DoorBanner(StartupRun& run);
 void DoorHome(StartupRun& run);
 void DoorConfig(StartupRun& run);
@@ -44,3 +46,5 @@ int32_t ExitInfoSize();
 std::string AliasListPath();
 std::string LockedUsersPath();
 int32_t LockedUsersSize();
+
+}  // namespace door

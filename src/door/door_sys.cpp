@@ -9,6 +9,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::UpperCase;
 
 namespace {
@@ -38,3 +40,5 @@ std::optional<DropFields> ReadDoorSys(const std::string& path) {
   if (f.LinesFound >= kAliasLine) f.Alias = CutText(lines[kAliasLine - 1], kBbsAliasLen);
   return f;
 }
+
+}  // namespace door

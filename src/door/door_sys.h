@@ -12,6 +12,8 @@
 
 #include "door/drop_files.h"
 
+namespace door {
+
 // The door needs the lines up to the graphics line.
 constexpr int kDoorSysLines = 20;
 
@@ -19,3 +21,5 @@ constexpr int kDoorSysLines = 20;
 // were there. The full name is split into first and last name; graphics "GR" is ANSI and every
 // other text plain. None when the file is missing or is not a regular file.
 std::optional<DropFields> ReadDoorSys(const std::string& path);
+
+}  // namespace door

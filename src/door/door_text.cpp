@@ -6,6 +6,8 @@
 #include "common/styled_writer.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::Config;
 using common::HeaderBarText;
 using common::PutText;
@@ -42,3 +44,5 @@ void TellCaller(const std::vector<std::string>& lines) {
   }
   link.Drain();
 }
+
+}  // namespace door

@@ -5,6 +5,8 @@
 
 #include "common/header_bar.h"
 
+namespace door {
+
 // The credit after "Thank You For Using Brimlet v0.60 - " on the farewell line.
 extern const char* const kFarewellCredit;
 
@@ -22,3 +24,5 @@ void SayLocal(const std::string& text);
 // before the door ends (a caller who refused ANSI may well have a 7-bit terminal). The link is
 // started first, as for a served caller: on listen: the door waits for its caller to tell it.
 void TellCaller(const std::vector<std::string>& lines);
+
+}  // namespace door

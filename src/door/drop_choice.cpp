@@ -12,6 +12,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::UpperCase;
 using common::WithSeparator;
 
@@ -196,3 +198,5 @@ CallerChoice ChooseCaller(const std::vector<std::string>& args,
   if (c.link.localInFile) c.fields.PortLine = "COM1";
   return c;
 }
+
+}  // namespace door

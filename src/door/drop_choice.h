@@ -14,6 +14,8 @@
 #include "door/drop_files.h"
 #include "platform/link/link_spec.h"
 
+namespace door {
+
 enum class DropFormat { kDorinfo, kDoor32, kDoorSys, kBbsdev };
 
 // "DORINFO1.DEF", "DOOR32.SYS", "DOOR.SYS", "BBSDEV.DRP".
@@ -43,3 +45,5 @@ struct CallerChoice {
 // that holds no number is the run-time error of a bad number, as the door reports it.
 CallerChoice ChooseCaller(const std::vector<std::string>& args,
                           const std::optional<plat::LinkSpec>& given);
+
+}  // namespace door

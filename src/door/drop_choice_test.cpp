@@ -18,6 +18,8 @@
 #include "door/drop_files.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 namespace {
 
 using door_test::DoorRun;
@@ -344,3 +346,5 @@ TEST(DropFiles, EachDropFileNamesItsNode) {
     EXPECT_EQ(fields->Node, c.node);
   }
 }
+
+}  // namespace door

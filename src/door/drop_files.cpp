@@ -12,6 +12,8 @@
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::LowerCase;
 using common::StrToInt;
 using common::StrToLongInt;
@@ -166,3 +168,5 @@ uint16_t LevelOf(const DropFields& fields, uint16_t sysopSecurity) {
   }
   return fields.SecurityLevel;
 }
+
+}  // namespace door

@@ -24,6 +24,8 @@
 
 #include "platform/link/caller_charset.h"
 
+namespace door {
+
 constexpr int kDorinfoLines = 12;
 // No line of a drop file holds a field longer than this (DORINFO1.DEF's minutes line).
 constexpr std::size_t kDropLineBytes = 80;
@@ -118,3 +120,5 @@ int32_t ReadNumberLine(const std::vector<std::string>& lines, int lineNumber,
 // A real name split at its first blank into first and last name, each cut to 60 characters;
 // blanks around the name are not part of it.
 void SplitRealName(const std::string& name, std::string& first, std::string& last);
+
+}  // namespace door

@@ -7,6 +7,8 @@
 #include "door/input_field.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using common::Config;
 using common::LowerCase;
 using common::SetColour;
@@ -69,3 +71,5 @@ Expressions UsedExpressions(const Expressions& drawn) {
   if (drawn.UserDefined || Config.RandomExpressions != 0) return drawn;
   return Expressions{"says", "", false};
 }
+
+}  // namespace door

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace door {
+
 // The tables, numbered from 1 as they are drawn. The words are used exactly as listed.
 extern const std::array<std::string_view, 27> kVerbs;
 extern const std::array<std::string_view, 31> kAdverbs;
@@ -26,3 +28,5 @@ Expressions ChooseExpressions();
 // The pair the "says" line and the record use: the pair itself when the caller typed it or
 // RandomExpressions is on, otherwise the verb "says" and no adverb.
 Expressions UsedExpressions(const Expressions& drawn);
+
+}  // namespace door

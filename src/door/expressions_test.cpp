@@ -6,6 +6,8 @@
 
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using common::Config;
 
 namespace {
@@ -73,3 +75,5 @@ TEST_F(ExpressionsTest, WithoutRandomExpressionsANoteSays) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -10,6 +10,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::ClearToEol;
 using driver::DriverState;
 using driver::InputLine;
@@ -82,3 +84,5 @@ bool AskYesNo(const std::string& prompt) {
   ShowPrompt(prompt);
   return ReadChoice("YN") == 'Y';
 }
+
+}  // namespace door

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace door {
+
 // ColorHeaderText on ColorHeaderBackground, as one text attribute: the colours of the answer
 // fields and of the note lines on the entry screen.
 uint8_t HeaderColours();
@@ -24,3 +26,5 @@ char ReadChoice(const std::string& choices);
 
 // ShowPrompt, then ReadChoice("YN"): true for Y.
 bool AskYesNo(const std::string& prompt);
+
+}  // namespace door

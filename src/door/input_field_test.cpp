@@ -4,6 +4,8 @@
 
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using driver::PositionCursor;
 
 using common::Config;
@@ -48,3 +50,5 @@ TEST_F(InputFieldTest, KeySequencesAreNoPartOfAnAnswerOrAChoice) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -24,6 +24,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::ClearScreen;
 using driver::DisplayText;
 using driver::DrainOutput;
@@ -182,3 +184,5 @@ void RunMainMenu() {
     }
   }
 }
+
+}  // namespace door

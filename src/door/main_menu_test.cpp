@@ -5,6 +5,8 @@
 #include "door/door_state.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 namespace {
 
 using door_test::DoorRun;
@@ -190,3 +192,5 @@ TEST(MainMenu, ALostCarrierAtTheMenuEndsTheDoor) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using formats::kNoteRecordSize;
 using formats::NoteRecord;
 
@@ -51,3 +53,5 @@ std::optional<NoteRecord> ReadCurrentNote() {
   if (records == 0) return std::nullopt;
   return ReadRecord<NoteRecord>(file, records - 1);
 }
+
+}  // namespace door

@@ -18,6 +18,8 @@
 #include "common/locked_note_database.h"
 #include "formats/note_record.h"
 
+namespace door {
+
 constexpr int kNoteLines = static_cast<int>(formats::kNoteLineSlots);
 // A note as it is stored: the record itself.
 using StoredNote = formats::NoteRecord;
@@ -43,3 +45,5 @@ void AppendNote(const formats::NoteRecord& note);
 
 // The last record of the file; none when the file does not exist or holds no record.
 std::optional<formats::NoteRecord> ReadCurrentNote();
+
+}  // namespace door

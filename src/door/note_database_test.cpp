@@ -14,6 +14,8 @@
 #include "door/door_state.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 using formats::NoteBytes;
 using formats::NoteRecord;
 
@@ -125,3 +127,5 @@ TEST_F(NoteDatabaseTest, EightNodesAppendingAtOnceLoseNothing) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -16,6 +16,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using formats::NoteRecord;
 
 using driver::DisplayText;
@@ -86,3 +88,5 @@ void ShowCurrentNote() {
   LogCallerLine(" browsed current note");
   ShowNote(*note);
 }
+
+}  // namespace door

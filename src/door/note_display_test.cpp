@@ -5,6 +5,8 @@
 #include "formats/note_record.h"
 #include "support/door_test_util.h"
 
+namespace door {
+
 using formats::NewNoteRecord;
 using formats::NoteBytes;
 using formats::NoteRecord;
@@ -125,3 +127,5 @@ TEST(NoteDisplay, ANoteOfNoLinesAndADamagedLineCount) {
 }
 
 }  // namespace
+
+}  // namespace door

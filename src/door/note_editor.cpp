@@ -18,6 +18,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::ClearToEol;
 using driver::PositionCursor;
 using driver::PurgeInput;
@@ -239,3 +241,5 @@ std::optional<NoteLines> RunNoteEditor() {
     EditLineByNumber(lines);
   }
 }
+
+}  // namespace door

@@ -12,6 +12,8 @@
 
 #include "door/note_lines.h"
 
+namespace door {
+
 // Edits one line in a field of width characters. The line may arrive holding text (the carry
 // of the line before). With wrap on, a character typed on a full line moves the last word to
 // carry (with the typed character) and finishes the line; a blank typed there just finishes it.
@@ -25,3 +27,5 @@ void EditNoteLine(int width, bool wrap, std::string& line, std::string& carry);
 // Menu choice E: the entry screen, the line loop and the save prompt. Returns the lines the
 // caller typed after Y, none after N (nothing is to be stored).
 std::optional<NoteLines> RunNoteEditor();
+
+}  // namespace door

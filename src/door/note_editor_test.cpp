@@ -11,6 +11,8 @@
 #include "platform/dos/errors.h"
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using driver::PositionCursor;
 
 using common::Config;
@@ -385,3 +387,5 @@ TEST(NoteExtentTest, CountsLinesUpToTheFirstEmptyOne) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -4,6 +4,8 @@
 
 #include "common/config.h"
 
+namespace door {
+
 using common::Config;
 
 int MaxNoteLines() { return std::clamp<int>(Config.MaxMsgLength, 1, kMaxNoteLines); }
@@ -20,3 +22,5 @@ int NoteLineCount(const NoteLines& lines, int maxLines) {
     if (!lines[k - 1].empty()) return k;
   return 0;
 }
+
+}  // namespace door

@@ -11,6 +11,8 @@
 
 #include "formats/note_record.h"
 
+namespace door {
+
 using NoteLines = std::array<std::string, formats::kNoteLineSlots>;
 constexpr int kMaxNoteLines = static_cast<int>(formats::kNoteLineSlots);
 constexpr std::size_t kNoteLineLen = 80;
@@ -25,3 +27,5 @@ int NoteLineCount(const NoteLines& lines, int maxLines);
 
 // MaxMsgLength of the configuration, kept within 1 to 15.
 int MaxNoteLines();
+
+}  // namespace door

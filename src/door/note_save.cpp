@@ -24,6 +24,8 @@
 #include "platform/ending_signals.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using formats::NoteRecord;
 
 using driver::ClearToEol;
@@ -173,3 +175,5 @@ void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& exp
   }
   ShowSaveWarning(failure);
 }
+
+}  // namespace door

@@ -19,9 +19,13 @@
 #include "door/expressions.h"
 #include "door/note_lines.h"
 
+namespace door {
+
 // The sysop questions (for callers at or above SysopSecurity), then the saving sequence:
 // censoring, both bulletin files, the database record, "   Message Saved!" and the log lines.
 // When the bulletin files cannot be opened the caller sees a warning and the program ends with
 // exit code 0, nothing stored; when a later step fails, the same warning, then the run-time
 // error. A caller who hangs up before the note is stored gets none stored.
 void SaveNote(NoteLines& lines, const std::string& alias, const Expressions& expressions);
+
+}  // namespace door

@@ -14,6 +14,8 @@
 #include "platform/dos/errors.h"
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using formats::NoteRecord;
 
 using common::Config;
@@ -539,3 +541,5 @@ TEST_F(NoteSaveTest, ADirectoryInABulletinsPlaceStaysAndNothingIsStored) {
     }
   }
 }
+
+}  // namespace door

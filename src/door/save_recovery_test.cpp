@@ -14,6 +14,8 @@
 #include "door/note_save.h"
 #include "support/note_editor_fixture.h"
 
+namespace door {
+
 using formats::NewNoteRecord;
 using formats::NoteBytes;
 using formats::NoteRecord;
@@ -224,3 +226,5 @@ TEST_F(SaveRecoveryTest, PublishedBulletinsSayWhatTheSavesWrote) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -33,6 +33,8 @@
 #include "platform/watch_point.h"
 #include "platform/watch_protocol.h"
 
+namespace door {
+
 using formats::kConfigRecordSize;
 using formats::kLegacyConfigRecordSize;
 using formats::kLockedUsersFileSize;
@@ -529,3 +531,5 @@ void RunSetupCheck(const DoorOptions& options) {
   }
   report.End();
 }
+
+}  // namespace door

@@ -8,4 +8,8 @@
 // its last line giving the first reason in the order the door would meet them.
 #include "door/door_startup.h"
 
+namespace door {
+
 [[noreturn]] void RunSetupCheck(const DoorOptions& options);
+
+}  // namespace door

@@ -11,6 +11,8 @@
 
 #include "support/door_test_util.h"
 
+namespace door {
+
 using formats::ConfigBytes;
 
 namespace {
@@ -422,3 +424,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ProblemCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+}  // namespace door

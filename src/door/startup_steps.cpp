@@ -3,6 +3,8 @@
 #include "door/check_steps.h"
 #include "door/door_steps.h"
 
+namespace door {
+
 const std::vector<StartupStep>& StartupSteps() {
   static const std::vector<StartupStep> steps = {
       {"Banner", DoorBanner, nullptr},
@@ -33,3 +35,5 @@ const std::vector<StartupStep>& StartupSteps() {
   };
   return steps;
 }
+
+}  // namespace door

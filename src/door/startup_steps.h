@@ -12,6 +12,8 @@
 #include "door/door_startup.h"
 #include "door/drop_choice.h"
 
+namespace door {
+
 class CheckReport;
 
 // What the steps hand on to the later ones.
@@ -40,3 +42,5 @@ struct StartupStep {
 
 // Every step, in the door's order.
 const std::vector<StartupStep>& StartupSteps();
+
+}  // namespace door

@@ -6,6 +6,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::ClearScreen;
 
 using common::IntToStr;
@@ -67,3 +69,5 @@ void ClearWithStatusBar() {
   s.TextBackground(0);
   s.GotoXY(1, 1);
 }
+
+}  // namespace door

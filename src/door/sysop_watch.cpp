@@ -10,6 +10,8 @@
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::DriverState;
 
 using common::LockOutCaller;
@@ -79,3 +81,5 @@ bool TakeSysopAsks() {
   Publish();
   return true;
 }
+
+}  // namespace door

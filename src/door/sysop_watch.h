@@ -9,6 +9,8 @@
 
 #include "door/door_link.h"
 
+namespace door {
+
 // Offers the screen for the caller the link serves (or who sits at the door's own keyboard, for
 // a second sysop elsewhere); node: the drop file's node number, when it names one (otherwise the
 // process id stands in).
@@ -23,3 +25,5 @@ bool TakeSysopAsks();
 
 // Tells watchers the caller's minutes once they change.
 void SayMinutesLeft();
+
+}  // namespace door

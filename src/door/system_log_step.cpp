@@ -9,6 +9,8 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
 
+namespace door {
+
 using driver::CallerCharsetText;
 
 void DoorSystemLog(StartupRun& run) {
@@ -21,3 +23,5 @@ void CheckSystemLog(StartupRun& run, CheckReport& report) {
       plat::SyslogFacilityName(run.options.syslogFacility) + ", through " +
       plat::Pc().SystemLogPlace());
 }
+
+}  // namespace door

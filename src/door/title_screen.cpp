@@ -10,6 +10,8 @@
 #include "door/status_bar.h"
 #include "driver/driver.h"
 
+namespace door {
+
 using driver::DisplayText;
 
 using common::CentreText;
@@ -103,3 +105,5 @@ void ShowTitleScreen() {
   WriteStyled(" To Continue: ", 255);
   WaitForEnter();
 }
+
+}  // namespace door

@@ -4,6 +4,8 @@
 
 #include "support/door_test_util.h"
 
+namespace door {
+
 namespace {
 
 using door_test::DoorRun;
@@ -35,3 +37,5 @@ TEST(TitleScreen, ShowsTheLogoAndWaitsForEnterAlone) {
 }
 
 }  // namespace
+
+}  // namespace door

@@ -14,6 +14,8 @@
 #include "platform/watch_client.h"
 #include "platform/watch_protocol.h"
 
+namespace door {
+
 using driver::DecimalText;
 using driver::DirectWrite;
 using driver::DrawStatusLine;
@@ -292,3 +294,5 @@ void RunWatchView(const std::optional<std::string>& home, const std::string& nod
   }
   View(std::move(client)).Run();
 }
+
+}  // namespace door

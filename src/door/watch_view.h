@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace door {
+
 // The doors running from the home directory (--home, else QUVEL, else the current one), one
 // line each, on the local screen's line stream.
 void RunWatchList(const std::optional<std::string>& home);
@@ -18,3 +20,5 @@ void RunWatchView(const std::optional<std::string>& home, const std::string& nod
 
 // The help line of the sysop's keys, as the view shows it.
 extern const char* const kWatchKeysHelp;
+
+}  // namespace door

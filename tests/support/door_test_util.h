@@ -34,14 +34,14 @@ namespace door_test {
 inline void StartRemoteCaller() {
   common::Config = formats::DefaultConfigRecord(common::ProgramName, common::ProgramVersion,
                                                 common::ProgramAuthor);
-  ResetDoorState();
-  DoorState.FullName = "John Doe";
-  DoorState.PortNumber = 1;
-  DoorState.ConnectRate = 38400;
-  DoorState.GraphicsMode = 1;
-  DoorState.SecurityLevel = 100;
-  DoorState.MinutesLeft = 60;
-  DoorState.LastMinute = common::TimeString24();
+  door::ResetDoorState();
+  door::DoorState.FullName = "John Doe";
+  door::DoorState.PortNumber = 1;
+  door::DoorState.ConnectRate = 38400;
+  door::DoorState.GraphicsMode = 1;
+  door::DoorState.SecurityLevel = 100;
+  door::DoorState.MinutesLeft = 60;
+  door::DoorState.LastMinute = common::TimeString24();
 }
 
 // Once the link is open: the caller's minutes stand still and the idle and last-minute
@@ -155,19 +155,20 @@ class DoorRun {
   // Writes the configuration and the drop file (unless told not to), runs the door and
   // returns its exit code; a run-time error gives its DOS error number and its report.
   int Run(bool writeConfig = true, bool writeDorinfo = true) {
-    return RunWith(writeConfig, writeDorinfo, [](const DoorOptions& o) { RunDoor(o, nullptr); });
+    return RunWith(writeConfig, writeDorinfo,
+                   [](const door::DoorOptions& o) { door::RunDoor(o, nullptr); });
   }
 
   // The same with body in place of the door.
   int RunWith(bool writeConfig, bool writeDorinfo,
-              const std::function<void(const DoorOptions&)>& body) {
+              const std::function<void(const door::DoorOptions&)>& body) {
     if (writeConfig) {
       formats::ConfigBytes bytes = config_.ToBytes();
       WriteFile(Home("Brimlet.Cfg"), std::string(bytes.begin(), bytes.end()));
     }
     if (writeDorinfo) WriteFile(Drop("DORINFO1.DEF"), dorinfo_.Text());
     try {
-      DoorOptions options;
+      door::DoorOptions options;
       options.args = args_;
       options.home = homeOption_;
       options.link = linkOption_;

@@ -33,27 +33,27 @@ class NoteScenario : public ::testing::Test {
     AttachCaller();
     common::StartUnits();
     door_test::StartRemoteCaller();
-    DoorState.HomeDir = dir_ + "/";
-    DoorState.FirstName = "John";
-    DoorState.LastName = "Doe";
-    DoorState.SysopName = common::Config.SysopName;
-    DoorState.BbsName = common::Config.BbsName;
-    DoorState.BulletinBase = "NEWS";
+    door::DoorState.HomeDir = dir_ + "/";
+    door::DoorState.FirstName = "John";
+    door::DoorState.LastName = "Doe";
+    door::DoorState.SysopName = common::Config.SysopName;
+    door::DoorState.BbsName = common::Config.BbsName;
+    door::DoorState.BulletinBase = "NEWS";
     driver::OpenLink(1, 38400, 38400, "John Doe", "John Doe", 60, driver::EmuAnsi, 0);
     door_test::HoldCallerTime();
-    StartLog();
+    door::StartLog();
     link_->ClearSent();
   }
 
   void TearDown() override {
-    CloseLog();
-    ResetDoorState();
+    door::CloseLog();
+    door::ResetDoorState();
   }
 
   // The caller's line; a test may put a modem model of its own there.
   virtual void AttachCaller() { link_ = &pc_.simLink(); }
 
-  void MakeSysop() { DoorState.SecurityLevel = common::Config.SysopSecurity; }
+  void MakeSysop() { door::DoorState.SecurityLevel = common::Config.SysopSecurity; }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 

@@ -20,7 +20,7 @@ class SimPcTest : public ::testing::Test {
  protected:
   SimPcTest() {
     common::StartUnits();
-    InitToolkit();
+    brimset::InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
   }
 

@@ -43,7 +43,7 @@ class SteppedPcDirTest : public ::testing::Test {
  protected:
   SteppedPcDirTest() {
     common::StartUnits();
-    InitToolkit();
+    brimset::InitToolkit();
     pc_.SetTimeLimitMs(60 * 1000);
     pc_.dos().SetCurrentDir(dir_);
   }
