@@ -1,5 +1,6 @@
 #include "platform/watch_point.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -7,9 +8,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/fatal_signals.h"
 #include "platform/would_block.h"
@@ -36,6 +39,49 @@ bool Answers(const std::string& path) {
   bool live = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
   close(fd);
   return live;
+}
+
+// The name of a door's socket: brimlet-node<digits>.sock.
+bool IsWatchSocketName(std::string_view name) {
+  constexpr std::string_view kStart = "brimlet-node", kEnd = ".sock";
+  if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd))
+    return false;
+  const std::string_view digits = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Nobody listens on the socket at path: the connection is refused outright. (A live door whose
+// queue of connections is full says "try again", and is kept.)
+bool Refused(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr = AddressOf(path);
+  bool refused = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 &&
+                 errno == ECONNREFUSED;
+  close(fd);
+  return refused;
+}
+
+// Removes the sockets in dir that doors of this user left when they were killed: a door named
+// after its process id has no later door of its name to replace its socket. Another user's
+// socket, a file that is no socket and a socket a door answers on stay.
+void RemoveDeadSockets(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const uid_t me = geteuid();
+  while (dirent* e = readdir(d)) {
+    if (!IsWatchSocketName(e->d_name)) continue;
+    const std::string path = (dir.ends_with('/') ? dir : dir + "/") + e->d_name;
+    struct stat st {};
+    if (!FitsSunPath(path) || lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        st.st_uid != me || !Refused(path))
+      continue;
+    // Only the very socket looked at goes, not one a starting door put in its place meanwhile.
+    struct stat again {};
+    if (lstat(path.c_str(), &again) == 0 && again.st_ino == st.st_ino) unlink(path.c_str());
+  }
+  closedir(d);
 }
 
 int64_t NowMs() {
@@ -110,7 +156,7 @@ std::unique_ptr<WatchPoint> WatchPoint::Offer(const std::string& dir, int node,
   int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   umask(oldMask);
   if (bound != 0 || listen(fd, 8) != 0) {
-    *why = std::string(std::strerror(errno)) + ": " + fresh;
+    *why = (dir.empty() ? std::string(".") : dir) + ": " + std::strerror(errno);
     close(fd);
     unlink(fresh.c_str());
     return nullptr;
@@ -129,6 +175,7 @@ std::unique_ptr<WatchPoint> WatchPoint::Offer(const std::string& dir, int node,
     close(fd);
     return nullptr;
   }
+  RemoveDeadSockets(dir.empty() ? "." : dir);
   return std::unique_ptr<WatchPoint>(new WatchPoint(fd, path, node, st.st_ino, screen));
 }
 

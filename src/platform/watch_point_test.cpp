@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,56 @@ TEST(WatchPointTest, TheSocketIsPrivateReplacesADeadOneAndLeavesALiveOne) {
   EXPECT_NE(why.find("another door"), std::string::npos) << why;
   point.reset();
   EXPECT_NE(lstat(path.c_str(), &st), 0);  // gone with its door
+}
+
+// A socket bound at path: listening (a live door) or closed at once (a killed door's leftover).
+int BindSocketAt(const std::string& path, bool listening) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << path;
+  if (listening) {
+    EXPECT_EQ(listen(fd, 1), 0);
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+TEST(WatchPointTest, KilledDoorsSocketsGoWhenADoorStartsOnlyThoseNobodyAnswersOn) {
+  TempDir dir("brim_watch.");
+  Screen screen;
+  const std::string dead = WatchSocketPath(dir.Path(), 40001);
+  const std::string deadNode = WatchSocketPath(dir.Path(), 3);
+  const std::string live = WatchSocketPath(dir.Path(), 40002);
+  const std::string notASocket = WatchSocketPath(dir.Path(), 40003);
+  const std::string othersName = dir.Path() + "/brimlet-nodeX.sock";
+  BindSocketAt(dead, false);
+  BindSocketAt(deadNode, false);
+  BindSocketAt(othersName, false);
+  const int liveFd = BindSocketAt(live, true);
+  std::ofstream(notASocket) << "kept";
+  // Another user's dead socket is theirs to clear (only root can make one to show it).
+  const std::string othersUser = WatchSocketPath(dir.Path(), 40004);
+  const bool asRoot = geteuid() == 0;
+  if (asRoot) {
+    BindSocketAt(othersUser, false);
+    ASSERT_EQ(lchown(othersUser.c_str(), 65534, 65534), 0);
+  }
+
+  std::string why;
+  auto point = WatchPoint::Offer(dir.Path(), 7, screen, &why);
+  ASSERT_TRUE(point) << why;
+  struct stat st {};
+  EXPECT_NE(lstat(dead.c_str(), &st), 0);
+  EXPECT_NE(lstat(deadNode.c_str(), &st), 0);
+  EXPECT_EQ(lstat(live.c_str(), &st), 0);
+  EXPECT_EQ(lstat(notASocket.c_str(), &st), 0);
+  EXPECT_EQ(lstat(othersName.c_str(), &st), 0);
+  if (asRoot) EXPECT_EQ(lstat(othersUser.c_str(), &st), 0);
+  EXPECT_EQ(lstat(point->Path().c_str(), &st), 0);
+  close(liveFd);
 }
 
 TEST(WatchPointTest, AWatcherGetsTheScreenAndIsDroppedWhenItStopsReading) {
