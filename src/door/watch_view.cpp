@@ -234,14 +234,19 @@ void RunWatchList(const std::optional<std::string>& home) {
                    [](const plat::WatchEntry& a, const plat::WatchEntry& b) {
                      return a.status.node < b.status.node;
                    });
+  std::erase_if(entries, [&h](const plat::WatchEntry& e) { return e.status.home != h; });
+  // A door named after its process id has a node of five digits or more: the column widens.
+  std::size_t nodeWidth = 4;
+  for (const plat::WatchEntry& e : entries)
+    nodeWidth = std::max(nodeWidth, std::to_string(e.status.node).size());
   for (const plat::WatchEntry& e : entries) {
     const plat::WatchStatus& s = e.status;
-    if (s.home != h) continue;
     if (shown++ == 0) {
-      screen.Write("Node  Caller                    Link            Left  Doing");
+      screen.Write(PadRight("Node", static_cast<int>(nodeWidth)) +
+                   "  Caller                    Link            Left  Doing");
       screen.WriteLn();
     }
-    screen.Write(Right(std::to_string(s.node), 4) + "  " + Cut(s.caller, 24) + "  " +
+    screen.Write(Right(std::to_string(s.node), nodeWidth) + "  " + Cut(s.caller, 24) + "  " +
                  Cut(s.link, 14) + Right(std::to_string(s.minutesLeft), 6) + "  " + s.doing);
     screen.WriteLn();
   }
