@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,89 @@ TEST(SysopWatch, AKilledDoorsSocketIsRemovedOrReplaced) {
     kill(door.pid(), signal);
     door.Wait(kPatienceMs);
     EXPECT_EQ(lstat(socket.c_str(), &st) == 0, signal == SIGKILL);
+  }
+}
+
+// A second door of node 1 takes its process id for a node. Its row lines up with the header
+// however long the number, and its socket, left when it is killed, goes when the next door
+// makes its own; the live door's stays.
+TEST(SysopWatch, APidNamedDoorIsListedInLineAndItsKilledSocketGoesWithTheNextDoor) {
+  WatchedCall call;
+  // The callers' lines stay open as long as the test runs.
+  std::vector<std::unique_ptr<SocketPair>> pairs;
+  std::vector<std::unique_ptr<CallerChannel>> callers;
+  auto startSecond = [&](DoorProcess& door) {
+    SocketPair& pair = *pairs.emplace_back(std::make_unique<SocketPair>());
+    DoorStart start;
+    start.link = "socket:3";
+    start.fds = {{3, pair.door}};
+    start.env = {kNoRuntimeDir};
+    ASSERT_TRUE(door.Start(call.home, start));
+    pair.HandedOver();
+    callers.push_back(std::make_unique<CallerChannel>(pair.caller, pair.caller));
+    ASSERT_TRUE(callers.back()->WaitFor(kTitlePrompt)) << door.Err();
+  };
+  DoorProcess second;
+  startSecond(second);
+  const std::string pidSocket =
+      call.home.dir + "/brimlet-node" + std::to_string(second.pid()) + ".sock";
+  struct stat st {};
+  ASSERT_EQ(lstat(pidSocket.c_str(), &st), 0);
+
+  ProcessOptions list;
+  list.args = {"--watch"};
+  list.env = {"QUVEL=" + call.home.dir, kNoRuntimeDir};
+  std::istringstream rows(RunProcess(BuiltProgram("brimlet"), list).out);
+  std::string header, first, next;
+  std::getline(rows, header);
+  std::getline(rows, first);
+  std::getline(rows, next);
+  EXPECT_NE(next.find(std::to_string(second.pid())), std::string::npos) << next;
+  for (const std::string& row : {first, next}) {
+    EXPECT_EQ(row.find("John Doe"), header.find("Caller")) << header << "\n" << row;
+    EXPECT_EQ(row.find("socket:3"), header.find("Link")) << header << "\n" << row;
+  }
+
+  kill(second.pid(), SIGKILL);
+  second.Wait(kPatienceMs);
+  ASSERT_EQ(lstat(pidSocket.c_str(), &st), 0);
+  DoorProcess third;
+  startSecond(third);
+  EXPECT_NE(lstat(pidSocket.c_str(), &st), 0);
+  EXPECT_EQ(lstat(call.Socket().c_str(), &st), 0);
+}
+
+// Where the door cannot make its socket, its start-up lines say why (the call goes on); where it
+// can, they say nothing of it.
+TEST(SysopWatch, ADoorWithoutItsSocketSaysWhyAmongItsStartUpLines) {
+  DoorHome home;
+  const std::string missing = home.dir + "/missing";
+  const std::string deep = home.dir + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+  std::filesystem::create_directories(deep);
+  const struct {
+    std::string runtimeDir;
+    std::string said;  // empty: no line of the watch
+  } cases[] = {
+      {missing, "No sysop's watch for this call: " + missing + ": No such file or directory"},
+      {deep, "No sysop's watch for this call: the socket's path is too long: " + deep},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runtimeDir);
+    SocketPair pair;
+    DoorProcess door;
+    DoorStart start;
+    start.link = "socket:3";
+    start.fds = {{3, pair.door}};
+    start.env = {"XDG_RUNTIME_DIR=" + c.runtimeDir};
+    ASSERT_TRUE(door.Start(home, start));
+    pair.HandedOver();
+    CallerChannel caller(pair.caller, pair.caller);
+    ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+    caller.Send("\rQ");
+    EXPECT_EQ(door.Wait(kPatienceMs), 0);
+    if (c.said.empty()) EXPECT_EQ(door.Err().find("sysop's watch"), std::string::npos) << door.Err();
+    else EXPECT_NE(door.Err().find(c.said), std::string::npos) << door.Err();
   }
 }
 

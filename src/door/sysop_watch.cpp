@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "common/locked_users_file.h"
+#include "door/check_report.h"
 #include "door/door_state.h"
+#include "door/door_text.h"
 #include "driver/driver.h"
 #include "platform/dos/errors.h"
 #include "platform/platform.h"
@@ -34,7 +36,12 @@ void Publish() {
 void OfferSysopWatch(const CallerLink& link, std::optional<int> node) {
   watch = Watch{};
   const DoorStateRecord& d = DoorState;
-  if (plat::Pc().OfferWatch(d.HomeDir, node.value_or(0) > 0 ? *node : 0).empty()) return;
+  std::string why;
+  if (plat::Pc().OfferWatch(d.HomeDir, node.value_or(0) > 0 ? *node : 0, &why).empty()) {
+    // The call goes on without it; the sysop learns why brimlet --watch will not find it.
+    if (!why.empty()) SayLocal("\xFA No sysop's watch for this call: " + ShownText(why) + " \xFA");
+    return;
+  }
   watch.offered = true;
   plat::WatchStatus& s = watch.status;
   s.caller = d.FullName;

@@ -76,10 +76,12 @@ class Platform {
   virtual void HoldStream() {}
   // The sysop's live view (watch_point.h): the door offers its local screen on a socket of its
   // own for node in the home directory given (a DOS path) or in $XDG_RUNTIME_DIR, and returns
-  // the socket's path, or "" when it offers none (the simulated PC never does).
-  virtual std::string OfferWatch(const std::string& homeDir, int node) {
+  // the socket's path, or "" when it offers none (the simulated PC never does). When the socket
+  // cannot be made, *why says what stops it; it stays empty where none is offered by design.
+  virtual std::string OfferWatch(const std::string& homeDir, int node, std::string* why) {
     (void)homeDir;
     (void)node;
+    (void)why;
     return "";
   }
   // What watchers are told of the call, and a line for them.

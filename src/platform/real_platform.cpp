@@ -135,17 +135,16 @@ void RealPlatform::Flush() {
   if (watch_) watch_->Publish();
 }
 
-std::string RealPlatform::OfferWatch(const std::string& homeDir, int node) {
+std::string RealPlatform::OfferWatch(const std::string& homeDir, int node, std::string* why) {
   if (watch_) return watch_->Path();
   const std::string home = WatchHome(homeDir);
   const std::string dir = WatchDirFor(home);
-  std::string why;
   // The node's socket is another door's (a second board on the same runtime directory, or a
   // drop file that names no node): the process id is a node number nobody else has.
   const int pid = getpid();
   if (node <= 0) node = pid;
-  watch_ = WatchPoint::Offer(dir, node, screen_, &why);
-  if (!watch_ && node != pid) watch_ = WatchPoint::Offer(dir, pid, screen_, &why);
+  watch_ = WatchPoint::Offer(dir, node, screen_, why);
+  if (!watch_ && node != pid) watch_ = WatchPoint::Offer(dir, pid, screen_, why);
   if (!watch_) return "";
   watchHome_ = home;
   keyboard_ = std::make_unique<WatchedKeyboard>(std::move(keyboard_), watch_);

@@ -55,7 +55,7 @@ class RealPlatform : public Platform {
   }
   void SystemLog(const std::string& line) override { WriteSyslog(line); }
   std::string SystemLogPlace() const override { return SyslogPlace(); }
-  std::string OfferWatch(const std::string& homeDir, int node) override;
+  std::string OfferWatch(const std::string& homeDir, int node, std::string* why) override;
   void SetWatchStatus(const WatchStatus& status) override;
   void TellWatchers(const std::string& text) override;
   SysopAsks TakeSysopAsks() override;
