@@ -156,6 +156,7 @@ DoorProcess::DoorProcess(const std::string& program, const std::string& home,
   if (childIn >= 0) close(childIn);
   if (childOut >= 0) close(childOut);
   if (childSock >= 0) close(childSock);
+  caller_.Attach(inFd_, outFd_);
 }
 
 DoorProcess::~DoorProcess() {
@@ -170,17 +171,6 @@ DoorProcess::~DoorProcess() {
   if (!countPath_.empty()) unlink(countPath_.c_str());
 }
 
-std::size_t DoorProcess::ReadSome(int waitMs) {
-  if (inFd_ < 0) return 0;
-  pollfd p{inFd_, POLLIN, 0};
-  if (poll(&p, 1, waitMs) <= 0) return 0;
-  char buf[65536];
-  ssize_t n = read(inFd_, buf, sizeof buf);
-  if (n <= 0) return 0;
-  received_.append(buf, static_cast<std::size_t>(n));
-  return static_cast<std::size_t>(n);
-}
-
 bool DoorProcess::WaitFor(const std::string& text, std::size_t from, int timeoutMs) {
   int64_t deadline = NowNs() + int64_t{timeoutMs} * 1000000;
   for (;;) {
@@ -192,24 +182,15 @@ bool DoorProcess::WaitFor(const std::string& text, std::size_t from, int timeout
 }
 
 bool DoorProcess::Shows(const std::string& text, std::size_t from) const {
-  if (from > received_.size()) return false;
-  return WithoutAnsi(std::string_view(received_).substr(from)).find(text) != std::string::npos;
+  const std::string& received = caller_.All();
+  if (from > received.size()) return false;
+  return WithoutAnsi(std::string_view(received).substr(from)).find(text) != std::string::npos;
 }
 
 void DoorProcess::WaitQuiet(int quietMs, int timeoutMs) {
   int64_t deadline = NowNs() + int64_t{timeoutMs} * 1000000;
   while (NowNs() < deadline) {
     if (ReadSome(quietMs) == 0) return;
-  }
-}
-
-void DoorProcess::Send(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(outFd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the door has gone; what follows notices
-    done += static_cast<std::size_t>(n);
   }
 }
 
@@ -267,6 +248,7 @@ void DoorProcess::HangUp() {
   if (outFd_ >= 0 && outFd_ != inFd_) close(outFd_);
   if (inFd_ >= 0) close(inFd_);
   inFd_ = outFd_ = -1;
+  caller_.Attach(-1, -1);
 }
 
 int DoorProcess::Finish(int timeoutMs, int64_t* totalCpuNs) {
@@ -277,6 +259,7 @@ int DoorProcess::Finish(int timeoutMs, int64_t* totalCpuNs) {
       shutdown(outFd_, SHUT_WR);
     }
     outFd_ = -1;
+    caller_.Attach(inFd_, -1);
   }
   int64_t deadline = NowNs() + int64_t{timeoutMs} * 1000000;
   int status = 0;
@@ -294,9 +277,8 @@ int DoorProcess::Finish(int timeoutMs, int64_t* totalCpuNs) {
   }
   reaped_ = true;
   if (totalCpuNs) {
-    *totalCpuNs =
-        (int64_t{usage.ru_utime.tv_sec} + usage.ru_stime.tv_sec) * 1000000000 +
-        (int64_t{usage.ru_utime.tv_usec} + usage.ru_stime.tv_usec) * 1000;
+    *totalCpuNs = (int64_t{usage.ru_utime.tv_sec} + usage.ru_stime.tv_sec) * 1000000000 +
+                  (int64_t{usage.ru_utime.tv_usec} + usage.ru_stime.tv_usec) * 1000;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

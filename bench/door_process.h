@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/caller_channel.h"
+
 namespace bench {
 
 enum class LinkMode { kStdio, kSocket };
@@ -34,9 +36,11 @@ class DoorProcess {
 
   pid_t Pid() const { return pid_; }
 
+  // The caller's end of the link.
+  CallerChannel& Caller() { return caller_; }
   // What the caller has received so far, and from where the next wait searches.
-  const std::string& Received() const { return received_; }
-  std::size_t Mark() const { return received_.size(); }
+  const std::string& Received() const { return caller_.All(); }
+  std::size_t Mark() const { return caller_.All().size(); }
 
   // Whether `text` stands in what arrived after position `from`, colour and cursor sequences
   // taken out (a prompt written in class colours changes colour between its letters).
@@ -46,8 +50,8 @@ class DoorProcess {
   // Reads until nothing has come for quietMs (at most timeoutMs in all).
   void WaitQuiet(int quietMs, int timeoutMs = 5000);
   // Reads what is there now, waiting at most waitMs for the first byte; the bytes read.
-  std::size_t ReadSome(int waitMs);
-  void Send(const std::string& bytes);
+  std::size_t ReadSome(int waitMs) { return caller_.ReadSome(waitMs); }
+  void Send(const std::string& bytes) { caller_.Send(bytes); }
 
   // The child's CPU time so far (user and system), in nanoseconds; -1 when it cannot be read.
   int64_t CpuNs() const;
@@ -75,7 +79,7 @@ class DoorProcess {
   int countFd_ = -1;
   void* counts_ = nullptr;
   std::string countPath_;
-  std::string received_;
+  CallerChannel caller_{-1, -1};  // on inFd_ and outFd_
   bool reaped_ = false;
 };
 

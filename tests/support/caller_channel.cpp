@@ -32,19 +32,19 @@ void CallerChannel::Send(const std::string& bytes) {
   WriteAll(out_, bytes.data(), bytes.size());
 }
 
-bool CallerChannel::ReadSome(int waitMs) {
-  if (ended_ || in_ < 0) return false;
+std::size_t CallerChannel::ReadSome(int waitMs) {
+  if (ended_ || in_ < 0) return 0;
   pollfd p{in_, POLLIN, 0};
-  if (poll(&p, 1, waitMs) <= 0) return false;
-  char buf[4096];
+  if (poll(&p, 1, waitMs) <= 0) return 0;
+  char buf[65536];
   ssize_t n = read(in_, buf, sizeof buf);
   if (n <= 0) {
     ended_ = true;  // end of file, or EIO on a terminal whose other end closed
-    return false;
+    return 0;
   }
   all_.append(buf, static_cast<std::size_t>(n));
   stripper_.Take(std::string_view(buf, static_cast<std::size_t>(n)), plain_);
-  return true;
+  return static_cast<std::size_t>(n);
 }
 
 int CallerChannel::Until(const std::vector<std::string>& texts, const std::string& in,
@@ -63,7 +63,7 @@ int CallerChannel::Until(const std::vector<std::string>& texts, const std::strin
       return which;
     }
     int64_t left = deadline - NowMs();
-    if (left <= 0 || (!ReadSome(static_cast<int>(left)) && ended_)) return -1;
+    if (left <= 0 || (ReadSome(static_cast<int>(left)) == 0 && ended_)) return -1;
   }
 }
 

@@ -27,18 +27,23 @@ class CallerChannel {
   bool WaitForBytes(const std::string& bytes, int timeoutMs = kPatienceMs);
   // Reads until the door's end closes; false on timeout.
   bool WaitForEnd(int timeoutMs = kPatienceMs);
+  // Reads what is there now, waiting at most waitMs for the first byte; the bytes read (0 on
+  // timeout or at the end).
+  std::size_t ReadSome(int waitMs);
+  bool Ended() const { return ended_; }
   const std::string& All() const { return all_; }      // every byte the door sent
   const std::string& Plain() const { return plain_; }  // ... without escape sequences
+  // Points the channel at other descriptors (-1: none), keeping what came: a far end taken
+  // late, or the caller's side of the line put down.
+  void Attach(int readFd, int writeFd);
 
  protected:
   // Called before each wait: a channel whose far end is still to come (a listening socket)
   // takes it here and calls Attach; false when it did not come in time.
   virtual bool Connect(int /*timeoutMs*/) { return true; }
-  void Attach(int readFd, int writeFd);
   void MarkEnded() { ended_ = true; }
 
  private:
-  bool ReadSome(int waitMs);
   int Until(const std::vector<std::string>& texts, const std::string& in, std::size_t& from,
             int timeoutMs);
   int in_, out_;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -26,6 +27,7 @@ void ProgramLaunch::Exec(const std::function<void()>& beforeExec) {
 void WriteAll(int fd, const char* bytes, std::size_t len) {
   while (len > 0) {
     ssize_t n = write(fd, bytes, len);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes += n;
     len -= static_cast<std::size_t>(n);
