@@ -32,7 +32,6 @@ using common::ProgramName;
 using common::ProgramVersion;
 using common::RecordFileOf;
 using common::UpperCase;
-using common::WriteRecord;
 using common::WriteStyledLocal;
 
 namespace {
