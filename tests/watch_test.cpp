@@ -32,6 +32,16 @@ const std::string kF1 = "\x1BOP", kF2 = "\x1BOQ", kF5 = "\x1B[15~", kF8 = "\x1B[
 // The door's socket lives in its home for these tests, whatever the runner's environment says.
 const std::string kNoRuntimeDir = "XDG_RUNTIME_DIR=";
 
+// A door's start with its caller on the socket pair, as descriptor 3; runtimeEnv sets its
+// XDG_RUNTIME_DIR.
+DoorStart OnSocket(const SocketPair& pair, const std::string& runtimeEnv = kNoRuntimeDir) {
+  DoorStart start;
+  start.link = "socket:3";
+  start.fds = {{3, pair.door}};
+  start.env = {runtimeEnv};
+  return start;
+}
+
 // A door of its own home with its caller on a socket, at the menu.
 struct WatchedCall {
   DoorHome home;
@@ -43,11 +53,7 @@ struct WatchedCall {
   // caller's line drops only when the connection itself is shut down.
   explicit WatchedCall(bool boardKeepsSocket = false) {
     WriteCurrentNote(home, "a note for the watcher");
-    DoorStart start;
-    start.link = "socket:3";
-    start.fds = {{3, pair.door}};
-    start.env = {kNoRuntimeDir};
-    EXPECT_TRUE(door.Start(home, start));
+    EXPECT_TRUE(door.Start(home, OnSocket(pair)));
     if (!boardKeepsSocket) pair.HandedOver();
     caller = std::make_unique<CallerChannel>(pair.caller, pair.caller);
     EXPECT_TRUE(caller->WaitFor(kTitlePrompt)) << caller->Plain() << door.Err();
@@ -200,11 +206,7 @@ TEST(SysopWatch, TheSysopTypesGivesTimeLocksOutAndHangsUp) {
   // The next call of the same caller is a locked one: no note entry on the menu.
   SocketPair pair;
   DoorProcess again;
-  DoorStart start;
-  start.link = "socket:3";
-  start.fds = {{3, pair.door}};
-  start.env = {kNoRuntimeDir};
-  ASSERT_TRUE(again.Start(call.home, start));
+  ASSERT_TRUE(again.Start(call.home, OnSocket(pair)));
   pair.HandedOver();
   CallerChannel caller(pair.caller, pair.caller);
   ASSERT_EQ(Walk(caller, kToTheMenu), "");
@@ -224,11 +226,7 @@ TEST(SysopWatch, AKilledDoorsSocketIsRemovedOrReplaced) {
     SCOPED_TRACE(signal);
     SocketPair pair;
     DoorProcess door;
-    DoorStart start;
-    start.link = "socket:3";
-    start.fds = {{3, pair.door}};
-    start.env = {kNoRuntimeDir};
-    ASSERT_TRUE(door.Start(home, start));
+    ASSERT_TRUE(door.Start(home, OnSocket(pair)));
     pair.HandedOver();
     CallerChannel caller(pair.caller, pair.caller);
     ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
@@ -260,11 +258,7 @@ TEST(SysopWatch, APidNamedDoorIsListedInLineAndItsKilledSocketGoesWithTheNextDoo
   std::vector<std::unique_ptr<CallerChannel>> callers;
   auto startSecond = [&](DoorProcess& door) {
     SocketPair& pair = *pairs.emplace_back(std::make_unique<SocketPair>());
-    DoorStart start;
-    start.link = "socket:3";
-    start.fds = {{3, pair.door}};
-    start.env = {kNoRuntimeDir};
-    ASSERT_TRUE(door.Start(call.home, start));
+    ASSERT_TRUE(door.Start(call.home, OnSocket(pair)));
     pair.HandedOver();
     callers.push_back(std::make_unique<CallerChannel>(pair.caller, pair.caller));
     ASSERT_TRUE(callers.back()->WaitFor(kTitlePrompt)) << door.Err();
@@ -318,17 +312,14 @@ TEST(SysopWatch, ADoorWithoutItsSocketSaysWhyAmongItsStartUpLines) {
     SCOPED_TRACE(c.runtimeDir);
     SocketPair pair;
     DoorProcess door;
-    DoorStart start;
-    start.link = "socket:3";
-    start.fds = {{3, pair.door}};
-    start.env = {"XDG_RUNTIME_DIR=" + c.runtimeDir};
-    ASSERT_TRUE(door.Start(home, start));
+    ASSERT_TRUE(door.Start(home, OnSocket(pair, "XDG_RUNTIME_DIR=" + c.runtimeDir)));
     pair.HandedOver();
     CallerChannel caller(pair.caller, pair.caller);
     ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
     caller.Send("\rQ");
     EXPECT_EQ(door.Wait(kPatienceMs), 0);
-    if (c.said.empty()) EXPECT_EQ(door.Err().find("sysop's watch"), std::string::npos) << door.Err();
+    if (c.said.empty())
+      EXPECT_EQ(door.Err().find("sysop's watch"), std::string::npos) << door.Err();
     else EXPECT_NE(door.Err().find(c.said), std::string::npos) << door.Err();
   }
 }

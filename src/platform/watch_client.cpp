@@ -170,14 +170,12 @@ std::vector<WatchEntry> ListWatchPoints(const std::string& dir,
   }
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    constexpr std::string_view kStart = "brimlet-node", kEnd = ".sock";
-    if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) ||
-        !name.ends_with(kEnd))
-      continue;
+    if (!IsWatchSocketName(name)) continue;
     const std::string path = (dir.ends_with('/') ? dir : dir + "/") + name;
     std::string why;
     std::unique_ptr<WatchClient> c = WatchClient::Connect(path, &why);
-    if (!c && unreachable && why != "no door answers there") unreachable->push_back(path + ": " + why);
+    if (!c && unreachable && why != "no door answers there")
+      unreachable->push_back(path + ": " + why);
     if (!c || !c->AwaitScreen(1000)) continue;
     found.push_back({path, c->Status()});
   }

@@ -8,11 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "platform/fatal_signals.h"
 #include "platform/would_block.h"
@@ -41,24 +39,14 @@ bool Answers(const std::string& path) {
   return live;
 }
 
-// The name of a door's socket: brimlet-node<digits>.sock.
-bool IsWatchSocketName(std::string_view name) {
-  constexpr std::string_view kStart = "brimlet-node", kEnd = ".sock";
-  if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) ||
-      !name.ends_with(kEnd))
-    return false;
-  const std::string_view digits = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Nobody listens on the socket at path: the connection is refused outright. (A live door whose
 // queue of connections is full says "try again", and is kept.)
 bool Refused(const std::string& path) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   sockaddr_un addr = AddressOf(path);
-  bool refused = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 &&
-                 errno == ECONNREFUSED;
+  bool refused =
+      connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
   close(fd);
   return refused;
 }
@@ -107,7 +95,9 @@ bool CanOfferWatchAt(const std::string& path, std::string* why) {
     return false;
   }
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   struct stat st {};
   if (stat(dir.c_str(), &st) != 0) {
     *why = dir + ": " + std::strerror(errno);
@@ -163,8 +153,7 @@ std::unique_ptr<WatchPoint> WatchPoint::Offer(const std::string& dir, int node,
   }
   // A socket left by a door that was killed goes; the new one takes its name only where none
   // is, so two doors starting at once cannot take each other's.
-  if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && !Answers(path))
-    unlink(path.c_str());
+  if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && !Answers(path)) unlink(path.c_str());
   int linked = link(fresh.c_str(), path.c_str());
   int linkErr = errno;
   if (linked != 0 && linkErr != EEXIST && lstat(path.c_str(), &st) != 0)

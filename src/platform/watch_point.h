@@ -9,8 +9,8 @@
 // takes its process id for a node number). It is removed when the door ends, when it is still
 // the door's own. A door killed by a signal it cannot catch leaves its socket behind, and one
 // named after a process id is never replaced: so a door making its socket removes every socket
-// of these names in the folder that is its own user's and that nobody answers on. Only the door's own user (and root) may watch: others are told so and shut
-// out.
+// of these names in the folder that is its own user's and that nobody answers on. Only the door's
+// own user (and root) may watch: others are told so and shut out.
 //
 // The door never waits for a watcher: what it sends goes out as far as the socket takes it at
 // once, and a watcher whose queue grows past a bound (it stopped reading) is dropped. With no

@@ -1,5 +1,6 @@
 #include "platform/watch_protocol.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace plat {
@@ -46,6 +47,16 @@ std::string WatchSocketPath(const std::string& dir, int node) {
   std::string d = dir;
   if (!d.empty() && d.back() != '/') d += '/';
   return d + "brimlet-node" + std::to_string(node) + ".sock";
+}
+
+bool IsWatchSocketName(std::string_view name) {
+  constexpr std::string_view kStart = "brimlet-node", kEnd = ".sock";
+  if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd))
+    return false;
+  const std::string_view digits =
+      name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string WatchFrameBytes(uint8_t type, std::string_view payload) {

@@ -72,6 +72,8 @@ struct SysopAsks {
 
 // The watch socket of a door's node in dir: brimlet-node<N>.sock.
 std::string WatchSocketPath(const std::string& dir, int node);
+// A file name WatchSocketPath makes: brimlet-node, digits, .sock.
+bool IsWatchSocketName(std::string_view name);
 
 std::string WatchFrameBytes(uint8_t type, std::string_view payload);
 std::string WatchStatusText(const WatchStatus& status);
