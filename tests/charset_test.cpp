@@ -106,6 +106,44 @@ TEST(Utf8Callers, TelnetClientAgreesToUtf8AndTypesCafe) {
   EXPECT_EQ(home.Log().find("UTF"), std::string::npos);  // the log says what it always said
 }
 
+// A client that accepts UTF-8 only after the first second is served CP437 until the next clear
+// screen and UTF-8 from it on; the sysop of a headless door reads the change on standard error,
+// where the start-up lines went, since the screen it happened on had left them long before.
+TEST(Utf8Callers, ALateAcceptanceReachesAHeadlessSysopOnStandardError) {
+  DoorHome home;
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:0", {}, "auto")));
+  int port = ListenPort(door);
+  ASSERT_GT(port, 0) << door.Err();
+  int fd = ConnectLoopback(port, kPatienceMs);
+  ASSERT_GE(fd, 0) << door.Err();
+  CallerChannel caller(fd, fd);
+  ASSERT_TRUE(caller.WaitForBytes("\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s)) << door.Err();
+  caller.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
+  ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
+  EXPECT_NE(caller.All().find('\xDB'), std::string::npos);  // the title is CP437
+  caller.Send("\xFF\xFA\x2A\x02UTF-8\xFF\xF0\r\n"s);
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.Plain();
+  caller.Send("Q");
+  EXPECT_TRUE(caller.WaitFor(kFarewell));
+  EXPECT_EQ(door.Wait(kPatienceMs), 0) << door.Err();
+  const std::string all = caller.All();
+  close(fd);
+
+  const std::size_t menu = all.find("\x1b[2J", all.find('\xDB'));
+  ASSERT_NE(menu, std::string::npos);
+  EXPECT_NE(all.find("\u2500", menu), std::string::npos);  // the menu's border, in UTF-8
+  EXPECT_EQ(all.find('\xC4', menu), std::string::npos);    // and not in CP437
+  EXPECT_NE(door.Err().find("Caller character set: CP437 (auto: the client named no character "
+                            "set)"),
+            std::string::npos)
+      << door.Err();
+  EXPECT_NE(door.Err().find("\u00b7 Caller character set: UTF-8 from the next screen on (auto, "
+                            "late: the client accepted CHARSET UTF-8) \u00b7\n"),
+            std::string::npos)
+      << door.Err();
+}
+
 // What CP437 lacks and what is not UTF-8 reaches neither the note nor the screen; the editor
 // counts one column per character, so a line of 75 é wraps after 71 of them.
 TEST(Utf8Callers, Utf8CallerOnStdioKeepsTheEditorInStep) {

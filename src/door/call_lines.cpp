@@ -16,6 +16,7 @@ struct Call {
   std::optional<int> node;
   std::string ending;
   int notesSaved = 0;
+  std::string lateCharset;
 } call;
 
 std::string NodeText() { return call.node ? "node " + std::to_string(*call.node) : "node ?"; }
@@ -48,6 +49,8 @@ void CallEnding(const std::string& how) {
 
 void CallRefused(const std::string& why) { CallEnding("refused: " + why); }
 
+void CallCharsetLate(const std::string& charset) { call.lateCharset = charset; }
+
 void CallNoteSaved() { ++call.notesSaved; }
 
 void WriteCallEndLine(int exitCode, const std::string& report) {
@@ -65,6 +68,7 @@ void WriteCallEndLine(int exitCode, const std::string& report) {
                             : call.notesSaved == 1
                                 ? "1 note saved"
                                 : std::to_string(call.notesSaved) + " notes saved";
+  if (!call.lateCharset.empty()) how += ", character set " + call.lateCharset + " (late)";
   const int64_t seconds = (plat::Pc().clock().MonotonicMs() - call.startMs + 500) / 1000;
   plat::Pc().SystemLog("call end, " + NodeText() + ": " + CallerText() + ", " + how + ", " + notes +
                        ", lasted " + std::to_string(seconds) + " s");

@@ -2,9 +2,9 @@
 // The call's two lines in the machine's log (syslog, through the platform), beside Brimlet.log,
 // which keeps its lines as ever. The first says who called and how, once the caller's link is
 // open: node, caller, link, character set, minutes left. The second, written however the door
-// ends (a refusal and a run-time error as well), says how the call ended and how long it
-// lasted; when the call never got as far as the first line, the first is written before it with
-// what was known.
+// ends (a refusal and a run-time error as well), says how the call ended, the character set the
+// client accepted late when it did, and how long the call lasted; when the call never got as
+// far as the first line, the first is written before it with what was known.
 #include <optional>
 #include <string>
 
@@ -23,6 +23,8 @@ void WriteCallStartLine(const std::string& link, const std::string& charset);
 void CallEnding(const std::string& how);
 // The door refuses the caller, and why, in a few words.
 void CallRefused(const std::string& why);
+// The caller's client accepted this character set late, in the middle of the call.
+void CallCharsetLate(const std::string& charset);
 // A note was stored.
 void CallNoteSaved();
 // The program ends with this exit code (and report, when it has one): the second line.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "door/door_main.h"
+#include "sim/sim_platform.h"
 #include "support/door_test_util.h"
 
 namespace door {
@@ -82,6 +83,22 @@ TEST(CallLines, ARunTimeErrorIsSaidWithItsFileAndTheCallsLength) {
   EXPECT_NE(lines[1].find("Runtime error"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("Brimlet.log"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find(", lasted 1 s"), std::string::npos) << lines[1];  // the banner's pause
+}
+
+// A character set the caller's client accepted in the middle of the call is in its end line, so
+// that the sysop learns of it even where the local screen, the caller's copy, could not say it.
+TEST(CallLines, ACharacterSetAcceptedLateIsInTheEndLine) {
+  sim::SimPlatform pc;
+  StartCallLines(plat::SyslogFacility::kUser);
+  WriteCallStartLine("telnet:3", "CP437 (auto)");
+  CallEnding("quit");
+  CallCharsetLate("UTF-8");
+  WriteCallEndLine(0, "");
+  const std::vector<std::string>& lines = pc.SystemLogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find(", quit, character set UTF-8 (late), no note saved, lasted "),
+            std::string::npos)
+      << lines[1];
 }
 
 TEST(CallLines, TheFacilityIsTheSysops) {

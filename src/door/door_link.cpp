@@ -4,6 +4,7 @@
 #include "door/door_state.h"
 #include "door/door_text.h"
 #include "platform/dos/errors.h"
+#include "platform/link/caller_charset.h"
 #include "platform/link/link_socket.h"
 #include "platform/platform.h"
 
@@ -37,6 +38,15 @@ void AttachCallerLink(const plat::LinkSpec& linkSpec, std::optional<plat::Caller
   options.rate = DoorState.ConnectRate;
   options.charset = charset;
   options.say = [](const std::string& line) { SayLocal("\xFA " + line + " \xFA"); };
+  // By then the local screen mirrors the caller's: the fact goes beside it (a headless door's
+  // lines, the watchers' own line), and into the call's end line.
+  options.sayLate = [](plat::CallerCharset set, const std::string& line) {
+    CallCharsetLate(plat::CallerCharsetName(set));
+    plat::Pc().NoteBesideTheScreen("\xFA " + line + " \xFA");
+    // A watcher's line holds 80 characters: the reason stays in the others.
+    plat::Pc().TellWatchers("Caller character set: " + plat::CallerCharsetName(set) +
+                            " from the next screen on (late)");
+  };
   std::string error;
   std::unique_ptr<plat::Link> link = plat::MakeLink(linkSpec, options, &error);
   if (!link) {

@@ -98,6 +98,11 @@ class Platform {
     (void)callerIsLocal;
     (void)callerOnStdio;
   }
+  // A note for the sysop in the middle of a call (a line of CP437 text): it never enters the
+  // local screen, whose cells are the caller's copy, so only a headless screen's lines get it,
+  // as a line of their own where its start-up lines went (nowhere when that is the caller's
+  // channel). A terminal shows nothing; the call's lines in the machine's log keep the fact.
+  virtual void NoteBesideTheScreen(const std::string& line) { (void)line; }
   // The machine's log (system_log.h): a line of the program's for the sysop who reads it. The
   // real PC sends it with syslog(3) under the ident given; the simulated PC keeps the lines.
   virtual void OpenSystemLog(const std::string& ident, SyslogFacility facility) {

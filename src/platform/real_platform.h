@@ -58,6 +58,7 @@ class RealPlatform : public Platform {
   std::string OfferWatch(const std::string& homeDir, int node, std::string* why) override;
   void SetWatchStatus(const WatchStatus& status) override;
   void TellWatchers(const std::string& text) override;
+  void NoteBesideTheScreen(const std::string& line) override { output_.NoteLine(line); }
   SysopAsks TakeSysopAsks() override;
 
   // True when the sysop's screen is drawn on the terminal (else it is headless).

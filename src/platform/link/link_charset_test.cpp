@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/link/link_fd.h"
@@ -266,14 +268,19 @@ TEST(LinkCharset, AutoAsksATelnetClientBeforeTheFirstByteGoesOut) {
 }
 
 // A client that accepts CHARSET UTF-8 after the first second believes UTF-8 agreed: the link
-// follows it, its typing at once and the output from the next clear screen on, and says so;
-// nothing the client sends later changes the set again.
+// follows it, its typing at once and the output from the next clear screen on, and says so
+// through its own callback, never the start-up one; nothing the client sends later changes the
+// set again.
 TEST(LinkCharset, ALateAcceptanceSwitchesOnceFromTheNextScreenOn) {
   SocketPair pair;
   Said said;
+  std::vector<std::pair<CallerCharset, std::string>> late;
   LinkOptions options;
   options.charset = CallerCharset::kAuto;
   options.say = said.Say();
+  options.sayLate = [&late](CallerCharset set, const std::string& line) {
+    late.emplace_back(set, line);
+  };
   auto link = Open("telnet:" + std::to_string(pair.door), options);
   ASSERT_TRUE(link);
   // Agrees to be asked, refuses the other questions, and leaves the request unanswered.
@@ -286,8 +293,10 @@ TEST(LinkCharset, ALateAcceptanceSwitchesOnceFromTheNextScreenOn) {
 
   WriteAll(pair.caller, "\xFF\xFA\x2A\x02UTF-8\xFF\xF0\xC3\xA9"s);
   EXPECT_EQ(Received(*link, 1), "\x82");
-  ASSERT_EQ(said.lines.size(), 2u);
-  EXPECT_EQ(said.lines[1],
+  EXPECT_EQ(said.lines.size(), 1u);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].first, CallerCharset::kUtf8);
+  EXPECT_EQ(late[0].second,
             "Caller character set: UTF-8 from the next screen on (auto, late: the client accepted "
             "CHARSET UTF-8)");
   link->Transmit("\xC4");  // the screen being drawn stays as it began
@@ -301,7 +310,8 @@ TEST(LinkCharset, ALateAcceptanceSwitchesOnceFromTheNextScreenOn) {
   link->Transmit("\x1b[2J\xC4");
   link->Flush();
   EXPECT_EQ(ReadFor(pair.caller, 50), "\x1b[2J\u2500");
-  EXPECT_EQ(said.lines.size(), 2u);
+  EXPECT_EQ(said.lines.size(), 1u);
+  EXPECT_EQ(late.size(), 1u);
 }
 
 TEST(LinkCharset, AutoWhereNothingCanBeAskedIsCp437AtOnce) {

@@ -45,11 +45,13 @@ void FdLink::Attach(int inFd, int outFd, bool socket, bool owned) {
   charsetDeadlineMs_ = LinkNowMs() + kCharsetAnswerMs + 1;
 }
 
-void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say) {
+void FdLink::SetCharset(CallerCharset charset, std::function<void(const std::string&)> say,
+                        std::function<void(CallerCharset, const std::string&)> sayLate) {
   charset_ = outCharset_ = charset;
   askedAuto_ = charset == CallerCharset::kAuto;
   expansion_ = charset == CallerCharset::kUtf8 || charset == CallerCharset::kAuto ? 3 : 1;
   sayCharset_ = std::move(say);
+  sayLate_ = std::move(sayLate);
 }
 
 void FdLink::SettleCharset() {
@@ -67,10 +69,7 @@ void FdLink::SettleCharset() {
     charset_ = outCharset_ = probe ? probe->Choice() : CallerCharset::kCp437;
     expansion_ = charset_ == CallerCharset::kUtf8 ? 3 : 1;
     // A question still open may yet be answered: the client then believes what it accepted.
-    if (probe && !probe->Accepted() && !probe->Settled()) {
-      watchLate_ = true;
-      sayLate_ = sayCharset_;
-    }
+    if (probe && !probe->Accepted() && !probe->Settled()) watchLate_ = true;
     how = probe ? " (auto: " + probe->Reason() + ")" : " (auto: this link cannot ask the caller)";
     std::string held;
     held.swap(undecided_);
@@ -270,8 +269,8 @@ void FdLink::NoticeLateCharset() {
   utf8In_ = Utf8ToCp437();
   outPending_ = true;
   if (sayLate_)
-    sayLate_("Caller character set: " + CallerCharsetName(late) +
-             " from the next screen on (auto, late: " + probe->Reason() + ")");
+    sayLate_(late, "Caller character set: " + CallerCharsetName(late) +
+                       " from the next screen on (auto, late: " + probe->Reason() + ")");
   sayLate_ = nullptr;
 }
 

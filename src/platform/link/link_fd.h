@@ -91,7 +91,9 @@ class FdLink : public Link {
   // telnet client answered within kCharsetAnswerMs of the connection, and is cp437 on a link
   // that cannot ask. The choice is said through `say` when it is made. Without a call the link
   // is cp437 and says nothing.
-  void SetCharset(CallerCharset charset, std::function<void(const std::string&)> say);
+  // A set the client accepts late is said through `sayLate`, with the set.
+  void SetCharset(CallerCharset charset, std::function<void(const std::string&)> say,
+                  std::function<void(CallerCharset, const std::string&)> sayLate = nullptr);
   CallerCharset Charset() {
     SettleCharset();
     return charset_;
@@ -161,7 +163,7 @@ class FdLink : public Link {
   bool outPending_ = false;                           // a set agreed late waits for a new screen
   bool askedAuto_ = false;  // the set was --charset=auto's choice
   bool watchLate_ = false;  // auto settled without an accepted CHARSET, the question still open
-  std::function<void(const std::string&)> sayLate_;
+  std::function<void(CallerCharset, const std::string&)> sayLate_;
   std::function<void(const std::string&)> sayCharset_;
   int64_t charsetDeadlineMs_ = 0;
   // A CP437 byte is up to three bytes of UTF-8: the queue's limits grow with it, so that the

@@ -225,7 +225,7 @@ std::unique_ptr<Link> MakeLink(const LinkSpec& linkSpec, const LinkOptions& opti
   std::unique_ptr<FdLink> link = row->open(linkSpec, options, error);
   if (!link) return nullptr;
   link->SetDrainTimeoutMs(options.drainTimeoutMs);
-  if (options.charset) link->SetCharset(*options.charset, options.say);
+  if (options.charset) link->SetCharset(*options.charset, options.say, options.sayLate);
   return link;
 }
 

@@ -43,6 +43,10 @@ struct LinkOptions {
   // --charset: the caller's character set, said through `say` once it is known; nothing is
   // cp437 without a word.
   std::optional<CallerCharset> charset;
+  // --charset=auto: a set the client accepted only after the choice was made, which the link
+  // follows from then on, with the line that tells it. It comes in the middle of the call, so it
+  // has a callback of its own: the local screen is the caller's copy by then.
+  std::function<void(CallerCharset, const std::string&)> sayLate;
 };
 
 // Opens what the linkSpec names. Nothing, with *error set, when it cannot be opened: a descriptor

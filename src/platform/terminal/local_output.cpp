@@ -69,6 +69,14 @@ void LocalOutput::StreamChar(uint8_t ch, uint8_t attr) {
   }
 }
 
+void LocalOutput::NoteLine(const std::string& line) {
+  if (OnTerminal() || held_ || headlessFd_ < 0) return;
+  LineStream note(LineStream::Style::kPlain, 0);
+  for (char ch : line) note.Put(static_cast<uint8_t>(ch), 7);
+  note.Put(10, 7);
+  WriteOut(headlessFd_, note.Take());
+}
+
 void LocalOutput::StreamEnded() {
   if (drawing_ == Drawing::kLines) drawing_ = Drawing::kScreenDue;
 }

@@ -40,6 +40,9 @@ class LocalOutput : public StreamSink {
   void Release();
   bool Holding() const { return held_.has_value(); }
 
+  // A line of CP437 text apart from the screen: on a headless screen's descriptor, after the
+  // lines so far; on the terminal nothing, since the screen there is the caller's copy.
+  void NoteLine(const std::string& line);
   // Writes out the lines so far and, once the screen has left the stream, draws it.
   void Present();
   // The terminal's size has changed: the next Present() draws everything again.
