@@ -42,7 +42,6 @@ struct Saver {
   std::unique_ptr<DoorProcess> door;
   int note = 1, line = 0;
   enum class Step { kTitle, kMenu, kLine, kSave, kDone, kFailed } step = Step::kTitle;
-  std::size_t from = 0;
   int64_t firstEntryNs = 0, lastSaveNs = 0;  // the first E sent; the menu back after the last save
 
   void Advance() {
@@ -80,9 +79,10 @@ struct Saver {
       case Step::kFailed: return;
     }
   }
-  bool Found(const std::string& text) { return door->Shows(text, from); }
+  // Whether the text came since the keys of the last step, reading nothing more.
+  bool Found(const std::string& text) { return door->Caller().WaitFor(text, 0); }
   void Next(Step next, const std::string& keys) {
-    from = door->Mark();
+    door->Caller().SkipToNow();
     step = next;
     door->Send(keys);
   }

@@ -171,22 +171,6 @@ DoorProcess::~DoorProcess() {
   if (!countPath_.empty()) unlink(countPath_.c_str());
 }
 
-bool DoorProcess::WaitFor(const std::string& text, std::size_t from, int timeoutMs) {
-  int64_t deadline = NowNs() + int64_t{timeoutMs} * 1000000;
-  for (;;) {
-    if (Shows(text, from)) return true;
-    int64_t left = (deadline - NowNs()) / 1000000;
-    if (left <= 0) return false;
-    if (ReadSome(static_cast<int>(left)) == 0 && !Running()) return false;
-  }
-}
-
-bool DoorProcess::Shows(const std::string& text, std::size_t from) const {
-  const std::string& received = caller_.All();
-  if (from > received.size()) return false;
-  return WithoutAnsi(std::string_view(received).substr(from)).find(text) != std::string::npos;
-}
-
 void DoorProcess::WaitQuiet(int quietMs, int timeoutMs) {
   int64_t deadline = NowNs() + int64_t{timeoutMs} * 1000000;
   while (NowNs() < deadline) {

@@ -38,15 +38,9 @@ class DoorProcess {
 
   // The caller's end of the link.
   CallerChannel& Caller() { return caller_; }
-  // What the caller has received so far, and from where the next wait searches.
+  // What the caller has received so far.
   const std::string& Received() const { return caller_.All(); }
-  std::size_t Mark() const { return caller_.All().size(); }
 
-  // Whether `text` stands in what arrived after position `from`, colour and cursor sequences
-  // taken out (a prompt written in class colours changes colour between its letters).
-  bool Shows(const std::string& text, std::size_t from) const;
-  // Reads until `text` has arrived after position `from`, or the time is up (false).
-  bool WaitFor(const std::string& text, std::size_t from, int timeoutMs);
   // Reads until nothing has come for quietMs (at most timeoutMs in all).
   void WaitQuiet(int quietMs, int timeoutMs = 5000);
   // Reads what is there now, waiting at most waitMs for the first byte; the bytes read.

@@ -50,14 +50,13 @@ void MeasureIdle(Report& report, int seconds) {
 
   for (Idler& idler : idlers) {
     Session& s = *idler.session;
-    if (!s.ToMenu()) continue;
-    std::size_t from = s.door->Mark();
+    if (!s.Walk(kToTheMenu)) continue;
     if (idler.place == IdlePlace::kEditor) {
-      s.door->Send("E");
-      s.Expect(kLinePrompt, from, 3000);
+      s.Send("E");
+      s.WaitFor(kLinePrompt, 3000);
     } else if (idler.place == IdlePlace::kYesNo) {
-      s.door->Send("L");
-      s.Expect(kHangUpPrompt, from, 3000);
+      s.Send("L");
+      s.WaitFor(kHangUpPrompt, 3000);
     }
     s.door->WaitQuiet(300);
   }

@@ -46,7 +46,7 @@ void MeasureCallsPerKey(Report& report, LinkMode mode) {
 // Seconds for the door to take `mib` MiB of keys it ignores at the menu, and its farewell after.
 double FloodSeconds(LinkMode mode, int mib, std::string* failure) {
   Session s(mode, 1, "flood", false);
-  if (!s.ToMenu()) {
+  if (!s.Walk(kToTheMenu)) {
     *failure = s.failure;
     s.End();
     return -1;
@@ -55,9 +55,8 @@ double FloodSeconds(LinkMode mode, int mib, std::string* failure) {
   const std::string chunk(1 << 20, 'x');
   const int64_t start = NowNs();
   for (int i = 0; i < mib; ++i) s.door->Send(chunk);
-  std::size_t from = s.door->Mark();
-  s.door->Send("Q");
-  const bool ended = s.Expect("Thank You For Using", from, 600000);
+  s.Send("Q");
+  const bool ended = s.WaitFor(kFarewell, 600000);
   const double seconds = static_cast<double>(NowNs() - start) / 1e9;
   if (!ended) *failure = s.failure;
   s.End();
@@ -86,7 +85,7 @@ void MeasureHangUp(Report& report, LinkMode mode, bool noPauses) {
                            std::string(noPauses ? "--no-pauses, " : "") + LinkModeName(mode);
   Session s(mode, 1, "hangup", false,
             noPauses ? std::vector<std::string>{"--no-pauses"} : std::vector<std::string>{});
-  if (!s.ToMenu()) {
+  if (!s.Walk(kToTheMenu)) {
     Unavailable(report, "keys", name, s.failure);
     s.End();
     return;

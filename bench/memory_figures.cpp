@@ -44,7 +44,7 @@ void MeasureMemory(Report& report) {
                                                 std::vector<std::string>{}, build.program));
     std::string failure;
     for (auto& s : doors)
-      if (!s->ToMenu()) {
+      if (!s->Walk(kToTheMenu)) {
         failure = s->failure;
         break;
       }

@@ -10,7 +10,7 @@ namespace bench {
 ScreenWrites CountScreenWrites(LinkMode mode, const std::vector<std::string>& extraArgs) {
   ScreenWrites w;
   Session s(mode, 1, "output", true, extraArgs);
-  if (!s.ToTitle()) {
+  if (!s.WaitFor(kTitlePrompt)) {
     w.failure = s.failure;
     s.End();
     return w;
@@ -19,10 +19,10 @@ ScreenWrites CountScreenWrites(LinkMode mode, const std::vector<std::string>& ex
   w.screens[0] = {s.door->Counts(), s.door->Received()};
   const std::pair<std::string, std::string> steps[] = {{"\r", kMenuPrompt}, {"R", kNotePrompt}};
   for (int i = 0; i < 2; ++i) {
-    std::size_t from = s.door->Mark();
+    const std::size_t from = s.door->Received().size();
     WriteCounts before = s.door->Counts();
-    s.door->Send(steps[i].first);
-    if (!s.Expect(steps[i].second, from)) break;
+    s.Send(steps[i].first);
+    if (!s.WaitFor(steps[i].second)) break;
     s.door->WaitQuiet(300);
     WriteCounts after = s.door->Counts();
     w.screens[i + 1] = {{after.calls - before.calls, after.bytes - before.bytes},

@@ -70,20 +70,18 @@ Session::Session(LinkMode mode, int64_t notes, const std::string& tag, bool coun
 }
 
 bool EditorEcho::Open() {
-  if (!s.ToMenu()) return false;
-  std::size_t from = s.door->Mark();
-  s.door->Send("E");
-  if (!s.Expect(kLinePrompt, from, 3000)) return false;
+  if (!s.Walk(kToTheMenu)) return false;
+  s.Send("E");
+  if (!s.WaitFor(kLinePrompt, 3000)) return false;
   s.door->WaitQuiet(300);
   return true;
 }
 
 bool EditorEcho::Key(double* us) {
   bool letter = keys++ % 2 == 0;
-  std::size_t from = s.door->Mark();
   int64_t start = NowNs();
-  s.door->Send(letter ? "a" : "\b");
-  if (!s.door->WaitFor(letter ? "a" : "\b \b", from, 2000)) {
+  s.Send(letter ? "a" : "\b");
+  if (!s.door->Caller().WaitForBytes(letter ? "a" : "\b \b", 2000)) {
     s.ok = false;
     s.failure = "no echo of a keystroke";
     return false;
@@ -92,21 +90,17 @@ bool EditorEcho::Key(double* us) {
   return true;
 }
 
-bool Session::Expect(const std::string& text, std::size_t from, int timeoutMs) {
+void Session::Send(const std::string& keys) {
+  door->Caller().SkipToNow();
+  door->Send(keys);
+}
+
+bool Session::WaitFor(const std::string& text, int timeoutMs) {
   if (!ok) return false;
-  if (door->WaitFor(text, from, timeoutMs)) return true;
+  if (door->Caller().WaitFor(text, timeoutMs)) return true;
   ok = false;
   failure = "never showed \"" + text + "\"";
   return false;
-}
-
-bool Session::ToTitle() { return Expect(kTitlePrompt, 0, 20000); }
-
-bool Session::ToMenu() {
-  if (!ToTitle()) return false;
-  std::size_t from = door->Mark();
-  door->Send("\r");
-  return Expect(kMenuPrompt, from);
 }
 
 void Session::End() {

@@ -12,6 +12,7 @@
 #include "bench_home.h"
 #include "door_process.h"
 #include "report.h"
+#include "support/call_script.h"
 #include "support/door_prompts.h"
 
 namespace bench {
@@ -51,10 +52,12 @@ struct Session {
   Session(LinkMode mode, int64_t notes, const std::string& tag, bool countWrites = true,
           const std::vector<std::string>& extraArgs = {}, const std::string& program = "");
 
-  // Waits for the text after `from`; a failure is kept for the table.
-  bool Expect(const std::string& text, std::size_t from, int timeoutMs = 10000);
-  bool ToTitle();
-  bool ToMenu();
+  // Sends keys; the next wait looks only at what comes after them.
+  void Send(const std::string& keys);
+  // Waits for the text, as the caller's screen shows it; a failure is kept for the table.
+  bool WaitFor(const std::string& text, int timeoutMs = 20000);
+  // Walks a caller's way through the door (kToTheMenu); false with the failure kept.
+  bool Walk(const std::vector<CallStep>& steps) { return ::Walk(*this, steps).empty(); }
   void End();
 };
 

@@ -45,7 +45,7 @@ double MsToTitle(LinkMode mode, const std::vector<std::string>& args, int runs,
   for (int i = 0; i < runs; ++i) {
     const int64_t start = NowNs();
     Session s(mode, 1, "pauses", false, args);
-    if (!s.ToTitle()) {
+    if (!s.WaitFor(kTitlePrompt)) {
       *failure = s.failure;
       s.End();
       return 0;
@@ -90,7 +90,7 @@ void MeasureStartup(Report& report) {
       for (int i = 0; i < 9; ++i) {
         // Without the write counter: it is not part of the door.
         Session s(mode, 1, "startup", false, {}, build.program);
-        if (!s.ToTitle()) {
+        if (!s.WaitFor(kTitlePrompt)) {
           failure = s.failure;
           s.End();
           break;

@@ -27,6 +27,12 @@ class CallerChannel {
   bool WaitForBytes(const std::string& bytes, int timeoutMs = kPatienceMs);
   // Reads until the door's end closes; false on timeout.
   bool WaitForEnd(int timeoutMs = kPatienceMs);
+  // Passes over what came so far: the next wait looks only at what comes after now, for the
+  // reply to keys about to be sent where the screen before may hold the same text.
+  void SkipToNow() {
+    from_ = all_.size();
+    plainFrom_ = plain_.size();
+  }
   // Reads what is there now, waiting at most waitMs for the first byte; the bytes read (0 on
   // timeout or at the end).
   std::size_t ReadSome(int waitMs);

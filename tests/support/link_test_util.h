@@ -59,11 +59,11 @@ inline void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
-// The n bytes the link takes in, or what came within ten seconds: a pseudo-terminal passes them
-// on in the kernel's own time, which on a loaded machine is not at once.
-inline std::string Received(Link& link, std::size_t n) {
+// The n bytes the link takes in, or what came within waitMs: a pseudo-terminal passes them on in
+// the kernel's own time, which on a loaded machine is not at once.
+inline std::string Received(Link& link, std::size_t n, int waitMs = 10000) {
   std::string got;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   while (got.size() < n && std::chrono::steady_clock::now() < until) {
     if (link.DataReady()) got += static_cast<char>(link.Receive());
     else Await(link, 1);
