@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "formats/note_record.h"
 #include "support/door_prompts.h"
@@ -56,6 +57,19 @@ int ListenPort(DoorProcess& door) {
   return 0;
 }
 
+// Connects to the door's listener as a telnet client that agrees to CHARSET and refuses TTYPE and
+// NEW-ENVIRON, once the door's offers have come; the descriptor, or -1.
+int AnswerTheListener(DoorProcess& door, std::unique_ptr<CallerChannel>& caller) {
+  int port = ListenPort(door);
+  if (port <= 0) return -1;
+  int fd = ConnectLoopback(port, kPatienceMs);
+  if (fd < 0) return -1;
+  caller = std::make_unique<CallerChannel>(fd, fd);
+  if (!caller->WaitForBytes("\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s)) return -1;
+  caller->Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
+  return fd;
+}
+
 // From the menu: a note of the lines typed as given, saved without an alias.
 void WriteNote(CallerChannel& caller, const std::vector<std::string>& typed) {
   caller.Send("E");
@@ -76,13 +90,10 @@ TEST(Utf8Callers, TelnetClientAgreesToUtf8AndTypesCafe) {
   home.EditConfig([](ConfigRecord& c) { c.CtrlCodesAllowed = 1; });  // ☺ is 01h
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:0", {}, "auto")));
-  int port = ListenPort(door);
-  ASSERT_GT(port, 0) << door.Err();
-  int fd = ConnectLoopback(port, kPatienceMs);
+  std::unique_ptr<CallerChannel> line;
+  int fd = AnswerTheListener(door, line);
   ASSERT_GE(fd, 0) << door.Err();
-  CallerChannel caller(fd, fd);
-  ASSERT_TRUE(caller.WaitForBytes("\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s)) << door.Err();
-  caller.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
+  CallerChannel& caller = *line;
   ASSERT_TRUE(caller.WaitForBytes("\xFF\xFA\x2A\x01;UTF-8;IBM437;CP437\xFF\xF0"s));
   caller.Send("\xFF\xFA\x2A\x02UTF-8\xFF\xF0"s);
 
@@ -113,13 +124,10 @@ TEST(Utf8Callers, ALateAcceptanceReachesAHeadlessSysopOnStandardError) {
   DoorHome home;
   DoorProcess door;
   ASSERT_TRUE(door.Start(home, Via("listen:127.0.0.1:0", {}, "auto")));
-  int port = ListenPort(door);
-  ASSERT_GT(port, 0) << door.Err();
-  int fd = ConnectLoopback(port, kPatienceMs);
+  std::unique_ptr<CallerChannel> line;
+  int fd = AnswerTheListener(door, line);
   ASSERT_GE(fd, 0) << door.Err();
-  CallerChannel caller(fd, fd);
-  ASSERT_TRUE(caller.WaitForBytes("\xFF\xFB\x2A\xFF\xFD\x18\xFF\xFD\x27"s)) << door.Err();
-  caller.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\x2A\xFF\xFC\x18\xFF\xFC\x27"s);
+  CallerChannel& caller = *line;
   ASSERT_TRUE(caller.WaitFor(kTitlePrompt)) << door.Err();
   EXPECT_NE(caller.All().find('\xDB'), std::string::npos);  // the title is CP437
   caller.Send("\xFF\xFA\x2A\x02UTF-8\xFF\xF0\r\n"s);
